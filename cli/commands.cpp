@@ -1,0 +1,225 @@
+#include "cli/commands.h"
+
+#include "common/log.h"
+#include "common/program_folder.h"
+#include "store/archive_factory.h"
+#include "store/dm_main.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
+namespace quill::cli {
+namespace {
+
+// A usage error: exit status 2.
+struct EUsage : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct TCommand {
+  const char* Name;
+  const char* Usage;
+  const char* Summary;
+  std::function<int(const TGlobalOptions&, const QStringList&)> Handler;
+};
+
+void Out(const QString& text) {
+  QTextStream(stdout) << text << Qt::endl;
+}
+
+void Err(const QString& text) {
+  QTextStream(stderr) << "quillctl: " << text << Qt::endl;
+}
+
+void PrintJson(const QJsonObject& object) {
+  Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
+}
+
+QString TemplatePath() {
+  const QString inHome = ProgramFile(QLatin1String(quill::store::TemplateFileName));
+  if (QFileInfo::exists(inHome)) return inHome;
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(quill::store::TemplateFileName));
+}
+
+TArchiveLocation ArchiveOf(const TGlobalOptions& options) {
+  if (options.Archive.isEmpty())
+    throw EUsage("no archive given: use --archive PATH or --archive SERVER:PATH");
+  return TArchiveLocation::Parse(options.Archive);
+}
+
+// Opens the archive as the main program does (upgrade, GUID on first open).
+bool OpenArchive(TdmMain& dm, const TArchiveLocation& location) {
+  dm.Callbacks().CurrentArchive = [location] { return std::optional<TArchiveLocation>(location); };
+  dm.Callbacks().ShowMessage = [](const QString& text) { Err(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))); };
+  return dm.OpenCurrentArchive();
+}
+
+const char* const kMainTables[] = {"FOTO",    "FILM",         "REPORTAGE", "CATEGORIE", "FAVORIETEN",
+                                   "FAVCAT",  "KEYWORDS",     "DOCUMENT",  "WEBSITE",   "REPRODUCTIES",
+                                   "KLANT",   "BACKUP",       "LOCATION"};
+
+int PrintInfo(const TGlobalOptions& options, const TArchiveLocation& location) {
+  TdmMain dm;
+  if (!OpenArchive(dm, location)) return 1;
+  QJsonObject rows;
+  for (const char* table : kMainTables)
+    rows.insert(QLatin1String(table),
+                TFbQuery::SingleValue(dm.Database(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))
+                    .toInt());
+  const QString version = dm.DbVersion();
+  const QString guid = dm.GetDbGuid();
+  if (options.Json) {
+    QJsonObject o{{QStringLiteral("archive"), location.Path},
+                  {QStringLiteral("server"), location.Server},
+                  {QStringLiteral("version"), version},
+                  {QStringLiteral("guid"), guid},
+                  {QStringLiteral("rows"), rows}};
+    PrintJson(o);
+  } else {
+    Out(QStringLiteral("Archive:  %1").arg(location.Path));
+    Out(QStringLiteral("Server:   %1").arg(location.IsLocal() ? QStringLiteral("local (embedded engine)") : location.Server));
+    Out(QStringLiteral("Version:  %1").arg(version));
+    Out(QStringLiteral("GUID:     %1").arg(guid));
+    Out(QStringLiteral("Rows:"));
+    for (const char* table : kMainTables)
+      Out(QStringLiteral("  %1 %2").arg(QLatin1String(table), -14).arg(rows.value(QLatin1String(table)).toInt(), 8));
+  }
+  return 0;
+}
+
+int CmdInfo(const TGlobalOptions& options, const QStringList& args) {
+  if (!args.isEmpty()) throw EUsage("info takes no arguments");
+  return PrintInfo(options, ArchiveOf(options));
+}
+
+int CmdCreate(const TGlobalOptions& options, const QStringList& args) {
+  if (args.size() != 1) throw EUsage("usage: quillctl create PATH");
+  const QString path = QFileInfo(args[0]).absoluteFilePath();
+  quill::store::CopyTemplate(TemplatePath(), path);
+  TdmMain dm;
+  if (!OpenArchive(dm, TArchiveLocation{path})) return 1;
+  if (options.Json)
+    PrintJson({{QStringLiteral("archive"), path}, {QStringLiteral("guid"), dm.GetDbGuid()}});
+  else
+    Out(QStringLiteral("Created %1 (version %2, GUID %3)").arg(path, dm.DbVersion(), dm.GetDbGuid()));
+  return 0;
+}
+
+int CmdMakeTemplate(const TGlobalOptions&, const QStringList& args) {
+  if (args.size() != 1) throw EUsage("usage: quillctl make-template PATH");
+  const QString path = QFileInfo(args[0]).absoluteFilePath();
+  quill::store::BuildArchive(path);
+  Out(QStringLiteral("Template %1 written").arg(path));
+  return 0;
+}
+
+// Pictures with some structure (gradients, shapes) so that later thumbnails
+// and imports have something real to chew on.
+int WriteDemoPictures(const QString& folder, int count) {
+  QDir().mkpath(folder);
+  int written = 0;
+  for (int i = 1; i <= count; ++i) {
+    const QString file = QDir(folder).filePath(QStringLiteral("demo_%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    if (QFileInfo::exists(file)) {
+      ++written;
+      continue;
+    }
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 120, 230));
+    sky.setColorAt(1, QColor::fromHsv((i * 37 + 180) % 360, 160, 90));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    for (int k = 0; k < 6; ++k) {
+      p.setBrush(QColor::fromHsv((i * 53 + k * 41) % 360, 200, 220, 180));
+      p.drawEllipse(QPoint(150 + k * 180, 250 + ((i + k) % 4) * 90), 60 + k * 12, 60 + (i % 5) * 15);
+    }
+    p.end();
+    if (image.save(file, "JPG", 90)) ++written;
+  }
+  return written;
+}
+
+int CmdDemo(const TGlobalOptions& options, const QStringList& args) {
+  int count = 12;
+  for (int k = 0; k < args.size(); ++k) {
+    bool ok = false;
+    if (args[k] == QLatin1String("--pictures") && k + 1 < args.size()) count = args[++k].toInt(&ok);
+    if (!ok || count < 1 || count > 1000) throw EUsage("usage: quillctl demo [--pictures N] (N from 1 to 1000)");
+  }
+  const QString folder = WritableProgramFolder();
+  const QString archive = QDir(folder).filePath(QStringLiteral("demo.adb"));
+  const QString pictures = QDir(folder).filePath(QStringLiteral("demo-pictures"));
+  if (!QFileInfo::exists(archive)) quill::store::CopyTemplate(TemplatePath(), archive);
+  const int written = WriteDemoPictures(pictures, count);
+  if (written != count) {
+    Err(QStringLiteral("only %1 of %2 demo pictures could be written to %3").arg(written).arg(count).arg(pictures));
+    return 1;
+  }
+  if (!options.Json) Out(QStringLiteral("Demo pictures: %1 in %2").arg(written).arg(pictures));
+  return PrintInfo(options, TArchiveLocation{archive});
+}
+
+int CmdHelp(const TGlobalOptions&, const QStringList& args);
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands = {
+      {"help", "help [COMMAND]", "list the commands, or describe one", CmdHelp},
+      {"create", "create PATH", "create a new archive at PATH from the template \"new.adb\"", CmdCreate},
+      {"info", "info", "schema version, GUID and row counts of the archive given with --archive", CmdInfo},
+      {"demo", "demo [--pictures N]",
+       "make the demo archive \"demo.adb\" and N generated pictures in the program folder", CmdDemo},
+      {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
+       CmdMakeTemplate},
+  };
+  return commands;
+}
+
+int CmdHelp(const TGlobalOptions&, const QStringList& args) {
+  if (!args.isEmpty()) {
+    for (const TCommand& c : Commands())
+      if (args[0] == QLatin1String(c.Name)) {
+        Out(QStringLiteral("quillctl [--archive DB] [--home DIR] [--json] %1\n  %2")
+                .arg(QLatin1String(c.Usage), QLatin1String(c.Summary)));
+        return 0;
+      }
+    throw EUsage(("unknown command " + args[0]).toStdString());
+  }
+  Out(QStringLiteral("usage: quillctl [--archive DB] [--home DIR] [--json] COMMAND [ARGS...]\n"
+                     "  DB is a path (local archive) or SERVER:PATH (a Firebird server)\n\ncommands:"));
+  for (const TCommand& c : Commands())
+    Out(QStringLiteral("  %1 %2").arg(QLatin1String(c.Usage), -28).arg(QLatin1String(c.Summary)));
+  return 0;
+}
+
+}  // namespace
+
+int Run(const TGlobalOptions& options, const QStringList& args) {
+  const QString name = args.value(0);
+  try {
+    for (const TCommand& c : Commands())
+      if (name == QLatin1String(c.Name)) return c.Handler(options, args.mid(1));
+    throw EUsage(("unknown command " + name + " (see: quillctl help)").toStdString());
+  } catch (const EUsage& e) {
+    Err(QString::fromUtf8(e.what()));
+    return 2;
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("quillctl.") + name, QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    Err(QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return 1;
+  }
+}
+
+}  // namespace quill::cli

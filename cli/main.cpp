@@ -1,0 +1,41 @@
+// quillctl: the command-line front over the archive core, for scripts,
+// benchmarks and servers.
+//
+//   quillctl [--archive DB] [--home DIR] [--json] COMMAND [ARGS...]
+//
+// Exit status: 0 success, 1 error (one line on stderr), 2 usage error.
+
+#include "cli/commands.h"
+#include "common/log.h"
+#include "common/program_folder.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+
+  quill::cli::TGlobalOptions options;
+  while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+    const QString option = args.takeFirst();
+    if (option == QLatin1String("--json")) {
+      options.Json = true;
+    } else if ((option == QLatin1String("--archive") || option == QLatin1String("--home")) && !args.isEmpty()) {
+      (option == QLatin1String("--archive") ? options.Archive : options.Home) = args.takeFirst();
+    } else if (option == QLatin1String("--help")) {
+      args.prepend(QStringLiteral("help"));
+      break;
+    } else {
+      std::fprintf(stderr, "quillctl: unknown or incomplete option %s (see: quillctl help)\n", qPrintable(option));
+      return 2;
+    }
+  }
+  // The program folder must be settled before anything reads or logs there.
+  if (!options.Home.isEmpty()) qputenv("QUILLORA_HOME", options.Home.toUtf8());
+  if (args.isEmpty()) args << QStringLiteral("help");
+
+  TLogSession log(TLog::Mode::Appending);
+  return quill::cli::Run(options, args);
+}

@@ -1,0 +1,207 @@
+#include "store/dm_main.h"
+
+#include "common/log.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace {
+const QString kModule = QStringLiteral("dmMain");
+
+template <class F>
+void Call(const std::function<F>& f) {
+  if (f) f();
+}
+}  // namespace
+
+TArchiveLocation TArchiveLocation::Parse(const QString& text) {
+  TArchiveLocation location;
+  location.Path = text;
+  const qsizetype colon = text.indexOf(QLatin1Char(':'));
+  // "C:\\..." is a stored Windows path, not a one-letter server.
+  if (colon > 1 && !text.left(colon).contains(QLatin1Char('/')) && !text.left(colon).contains(QLatin1Char('\\'))) {
+    location.Server = text.left(colon);
+    location.Path = text.mid(colon + 1);
+  }
+  return location;
+}
+
+bool TArchiveLocation::IsLocal() const {
+  return Server.isEmpty() || Server.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+TdmMain::TdmMain(const TDbCredentials& credentials) : fCredentials(credentials) {
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("start"));
+  // The graphics-format registry joins here once it exists; no database access.
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("ready"));
+}
+
+TdmMain::~TdmMain() {
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("start"));
+  Disconnect();
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("ready"));
+}
+
+void TdmMain::Message(const QString& text) {
+  Log(QStringLiteral("TdmMain"), QStringLiteral("Error: ") + text);
+  if (fCallbacks.ShowMessage) fCallbacks.ShowMessage(text);
+}
+
+bool TdmMain::OpenCurrentArchive() {
+  Disconnect();
+  Call(fCallbacks.DisableCommands);
+  QString path;
+  try {
+    const std::optional<TArchiveLocation> archive =
+        fCallbacks.CurrentArchive ? fCallbacks.CurrentArchive() : std::nullopt;
+    if (!archive || archive->Path.isEmpty()) throw EDatabaseError(QStringLiteral("No current archive"));
+    path = archive->Path;
+    Log(QStringLiteral("TdmMain.OpenCurrentArchive"), QStringLiteral("open ") + path);
+    Call(fCallbacks.CreateCollections);
+    Connect(archive->Path, archive->Server);
+    if (GetDbGuid().isEmpty()) CreateDbGuid();
+    Call(fCallbacks.AfterConnect);
+    Call(fCallbacks.RefreshWindows);
+    if (fCallbacks.SetTitle) fCallbacks.SetTitle(QFileInfo(path).completeBaseName());
+    Call(fCallbacks.EnableCommands);
+    fState = Open;
+    return true;
+  } catch (const std::exception& e) {
+    Disconnect();
+    Message(QStringLiteral("Error connecting to database \"%1\"\n- %2 -").arg(path, QString::fromUtf8(e.what())));
+    return false;
+  }
+}
+
+void TdmMain::Connect(const QString& path, const QString& server) {
+  QString previous;
+  QString previousPath = fPath;
+  if (fDb.IsOpen()) {
+    previous = fDb.DatabaseString();
+    fDb.Close();
+    fState = Closed;
+  }
+  const QString databaseString = TFbDatabase::DatabaseString(server, path);
+  try {
+    fDb.Open(databaseString, fCredentials);
+    fPath = path;
+    fState = Connected;
+    UpgradeSchema();
+  } catch (...) {
+    fDb.Close();
+    fState = Closed;
+    fPath.clear();
+    if (!previous.isEmpty()) {
+      try {
+        fDb.Open(previous, fCredentials);
+        fPath = previousPath;
+        fState = Connected;
+      } catch (const std::exception& e) {
+        Log(QStringLiteral("TdmMain.Connect"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+      }
+    }
+    throw;
+  }
+}
+
+void TdmMain::Disconnect() noexcept {
+  try {
+    if (fState == Open) Call(fCallbacks.FreeCollections);
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TdmMain.Disconnect"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+  }
+  fState = Closed;
+  fDb.Close();
+  fPath.clear();
+}
+
+void TdmMain::ExecSQL(const QString& statement) { fDb.Execute(statement); }
+
+void TdmMain::ExecSQLDirect(const QString& statement) { fDb.Execute(statement); }
+
+bool TdmMain::FieldExists(const QString& table, const QString& field) {
+  return TFbQuery::SingleValue(fDb,
+                               QStringLiteral("select count(*) from rdb$relation_fields\n"
+                                              "where rdb$field_name = :fieldname and rdb$relation_name = :tablename"),
+                               {{QStringLiteral("fieldname"), field.toUpper()},
+                                {QStringLiteral("tablename"), table.toUpper()}})
+             .toInt() > 0;
+}
+
+bool TdmMain::TableExists(const QString& table) {
+  return TFbQuery::SingleValue(fDb,
+                               QStringLiteral("SELECT count(*)\nFROM RDB$RELATIONS\n"
+                                              "WHERE RDB$SYSTEM_FLAG=0 and RDB$RELATION_NAME = :tablename"),
+                               {{QStringLiteral("tablename"), table.toUpper()}})
+             .toInt() > 0;
+}
+
+bool TdmMain::IndexExists(const QString& table, const QString& index) {
+  return TFbQuery::SingleValue(fDb,
+                               QStringLiteral("SELECT count(*)   FROM RDB$INDICES  WHERE RDB$RELATION_NAME= "
+                                              ":tablename AND RDB$INDEX_NAME = :indexname"),
+                               {{QStringLiteral("tablename"), table.toUpper()},
+                                {QStringLiteral("indexname"), index.toUpper()}})
+             .toInt() > 0;
+}
+
+QString TdmMain::GetDbGuid() {
+  return TFbQuery::SingleValue(fDb, QStringLiteral("select txtvalue from systeem where systeemkey = 'guid'"))
+      .toString();
+}
+
+void TdmMain::CreateDbGuid() {
+  const QUuid guid = QUuid::createUuid();
+  if (guid.isNull()) return;
+  TFbQuery q(fDb, QStringLiteral("insert into systeem (systeemkey, txtvalue)  values ('guid', :guid)"));
+  q.SetParam(QStringLiteral("guid"), guid.toString(QUuid::WithBraces).toUpper());
+  q.Execute();
+}
+
+QStringList TdmMain::ReadSystemBlob(const QString& key) {
+  TFbQuery q(fDb, QStringLiteral("select blobvalue from systeem where systeemkey = %1").arg(QuotedStr(key)));
+  q.Open();
+  if (!q.Next()) {
+    q.Close();
+    ExecSQLDirect(QStringLiteral("insert into systeem (systeemkey, blobvalue) values (%1,%2)")
+                      .arg(QuotedStr(key), QuotedStr(QString())));
+    return {};
+  }
+  const QString text = q.Value(0).toString();
+  q.Close();
+  if (text.isEmpty()) return {};
+  QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+void TdmMain::WriteSystemBlob(const QString& key, const QString& text) {
+  // The text goes in as a parameter: settings may hold anything, and a literal
+  // would also cap the blob at the statement's length limit.
+  TFbQuery q(fDb, QStringLiteral("update systeem set blobvalue = :blobvalue where systeemkey = :systeemkey"));
+  q.SetParam(QStringLiteral("blobvalue"), text);
+  q.SetParam(QStringLiteral("systeemkey"), key);
+  q.Execute();
+}
+
+QString TdmMain::SysteemText(const QString& key) {
+  return TFbQuery::SingleValue(fDb, QStringLiteral("select txtvalue from systeem where systeemkey = %1")
+                                        .arg(QuotedStr(key)))
+      .toString();
+}
+
+QString TdmMain::DbVersion() { return SysteemText(QStringLiteral("dbVersion")); }
+
+QString TdmMain::ShortVersion(const QString& versionText) {
+  if (versionText.count(QLatin1Char('.')) <= 1) return versionText;
+  const int p = int(versionText.indexOf(QLatin1Char('.'))) + 1;
+  return versionText.left(2 * p - 1);
+}
+
+int TdmMain::VersionNumber(const QString& versionText) {
+  bool ok = false;
+  const double value = ShortVersion(versionText).toDouble(&ok);  // always "." as separator
+  return ok ? int(std::lround(value * 10)) : 0;
+}
