@@ -3,8 +3,7 @@
 namespace {
 bool Present(const QStringList& args, QChar letter) {
   for (const QString& arg : args)
-    if (arg.size() == 2 && (arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) &&
-        arg[1].toLower() == letter)
+    if (arg.size() == 2 && (arg[0] == QLatin1Char('-') || arg[0] == QLatin1Char('/')) && arg[1].toLower() == letter)
       return true;
   return false;
 }

@@ -53,30 +53,32 @@ QString TemplatePath() {
 }
 
 TArchiveLocation ArchiveOf(const TGlobalOptions& options) {
-  if (options.Archive.isEmpty())
-    throw EUsage("no archive given: use --archive PATH or --archive SERVER:PATH");
+  if (options.Archive.isEmpty()) throw EUsage("no archive given: use --archive PATH or --archive SERVER:PATH");
   return TArchiveLocation::Parse(options.Archive);
 }
 
 // Opens the archive as the main program does (upgrade, GUID on first open).
 bool OpenArchive(TdmMain& dm, const TArchiveLocation& location) {
   dm.Callbacks().CurrentArchive = [location] { return std::optional<TArchiveLocation>(location); };
-  dm.Callbacks().ShowMessage = [](const QString& text) { Err(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))); };
+  dm.Callbacks().ShowMessage = [](const QString& text) {
+    Err(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  };
   return dm.OpenCurrentArchive();
 }
 
-const char* const kMainTables[] = {"FOTO",    "FILM",         "REPORTAGE", "CATEGORIE", "FAVORIETEN",
-                                   "FAVCAT",  "KEYWORDS",     "DOCUMENT",  "WEBSITE",   "REPRODUCTIES",
-                                   "KLANT",   "BACKUP",       "LOCATION"};
+const char* const kMainTables[] = {"FOTO",   "FILM",     "REPORTAGE", "CATEGORIE", "FAVORIETEN",
+                                   "FAVCAT", "KEYWORDS", "DOCUMENT",  "WEBSITE",   "REPRODUCTIES",
+                                   "KLANT",  "BACKUP",   "LOCATION"};
 
 int PrintInfo(const TGlobalOptions& options, const TArchiveLocation& location) {
   TdmMain dm;
   if (!OpenArchive(dm, location)) return 1;
   QJsonObject rows;
   for (const char* table : kMainTables)
-    rows.insert(QLatin1String(table),
-                TFbQuery::SingleValue(dm.Database(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))
-                    .toInt());
+    rows.insert(
+        QLatin1String(table),
+        TFbQuery::SingleValue(dm.Database(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table)))
+            .toInt());
   const QString version = dm.DbVersion();
   const QString guid = dm.GetDbGuid();
   if (options.Json) {
@@ -88,7 +90,8 @@ int PrintInfo(const TGlobalOptions& options, const TArchiveLocation& location) {
     PrintJson(o);
   } else {
     Out(QStringLiteral("Archive:  %1").arg(location.Path));
-    Out(QStringLiteral("Server:   %1").arg(location.IsLocal() ? QStringLiteral("local (embedded engine)") : location.Server));
+    Out(QStringLiteral("Server:   %1")
+            .arg(location.IsLocal() ? QStringLiteral("local (embedded engine)") : location.Server));
     Out(QStringLiteral("Version:  %1").arg(version));
     Out(QStringLiteral("GUID:     %1").arg(guid));
     Out(QStringLiteral("Rows:"));
@@ -197,7 +200,8 @@ int CmdHelp(const TGlobalOptions&, const QStringList& args) {
       }
     throw EUsage(("unknown command " + args[0]).toStdString());
   }
-  Out(QStringLiteral("usage: quillctl [--archive DB] [--home DIR] [--json] COMMAND [ARGS...]\n"
+  Out(
+      QStringLiteral("usage: quillctl [--archive DB] [--home DIR] [--json] COMMAND [ARGS...]\n"
                      "  DB is a path (local archive) or SERVER:PATH (a Firebird server)\n\ncommands:"));
   for (const TCommand& c : Commands())
     Out(QStringLiteral("  %1 %2").arg(QLatin1String(c.Usage), -28).arg(QLatin1String(c.Summary)));

@@ -19,7 +19,6 @@ bool OpenDocument(const QString& pathOrUrl);
 
 // Opens a terminal in folder (the current folder when empty). The terminal program is a setting;
 // Debian's alternatives system provides the default.
-bool OpenCommandPrompt(const QString& folder = {},
-                       const QString& terminal = QStringLiteral("x-terminal-emulator"));
+bool OpenCommandPrompt(const QString& folder = {}, const QString& terminal = QStringLiteral("x-terminal-emulator"));
 
-} // namespace vx_utils
+}  // namespace vx_utils

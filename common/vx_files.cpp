@@ -17,427 +17,344 @@ namespace {
 
 const qint64 kMiB = 1024 * 1024;
 
-QString CurrentUserName()
-{
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? QDir::home().dirName() : user;
+QString CurrentUserName() {
+  const QString user = qEnvironmentVariable("USER");
+  return user.isEmpty() ? QDir::home().dirName() : user;
 }
 
-bool IsUnder(const QString& path, const QString& root)
-{
-    if (root == u'/')
-        return path.startsWith(u'/');
-    return path == root || path.startsWith(root + u'/');
+bool IsUnder(const QString& path, const QString& root) {
+  if (root == u'/') return path.startsWith(u'/');
+  return path == root || path.startsWith(root + u'/');
 }
 
 // The conventional mount point holding path, for a volume that need not be mounted now.
-QString ConventionalRoot(const QStringList& parts)
-{
-    // parts of "/media/anna/FOTO/x.jpg": "", "media", "anna", "FOTO", "x.jpg"
-    auto rootOf = [&](qsizetype depth) { return parts.mid(0, depth + 1).join(u'/'); };
-    if (parts.size() > 5 && parts[1] == u"run" && parts[2] == u"media")
-        return rootOf(4);
-    if (parts.size() > 4 && parts[1] == u"media" && parts[2] == CurrentUserName())
-        return rootOf(3);
-    if (parts.size() > 3 && (parts[1] == u"media" || parts[1] == u"mnt"))
-        return rootOf(2);
-    return QString();
+QString ConventionalRoot(const QStringList& parts) {
+  // parts of "/media/anna/FOTO/x.jpg": "", "media", "anna", "FOTO", "x.jpg"
+  auto rootOf = [&](qsizetype depth) { return parts.mid(0, depth + 1).join(u'/'); };
+  if (parts.size() > 5 && parts[1] == u"run" && parts[2] == u"media") return rootOf(4);
+  if (parts.size() > 4 && parts[1] == u"media" && parts[2] == CurrentUserName()) return rootOf(3);
+  if (parts.size() > 3 && (parts[1] == u"media" || parts[1] == u"mnt")) return rootOf(2);
+  return QString();
 }
 
-QString NormalExtension(const QString& extension)
-{
-    const QString upper = extension.toUpper();
-    return upper.startsWith(u'.') ? upper : u'.' + upper;
+QString NormalExtension(const QString& extension) {
+  const QString upper = extension.toUpper();
+  return upper.startsWith(u'.') ? upper : u'.' + upper;
 }
 
-bool HasExtension(const QFileInfo& file, const QStringList& normalExtensions)
-{
-    return normalExtensions.contains(u'.' + file.suffix().toUpper());
+bool HasExtension(const QFileInfo& file, const QStringList& normalExtensions) {
+  return normalExtensions.contains(u'.' + file.suffix().toUpper());
 }
 
-QStringList NormalExtensions(const QStringList& extensions)
-{
-    QStringList normal;
-    for (const QString& extension : extensions)
-        normal << NormalExtension(extension);
-    return normal;
+QStringList NormalExtensions(const QStringList& extensions) {
+  QStringList normal;
+  for (const QString& extension : extensions) normal << NormalExtension(extension);
+  return normal;
 }
 
-bool SamePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
-        return true;
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+bool SamePath(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath())) return true;
+  return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
-bool IsRemovableDevice(const QByteArray& device)
-{
+bool IsRemovableDevice(const QByteArray& device) {
 #ifdef Q_OS_LINUX
-    if (!device.startsWith("/dev/"))
-        return false;
-    const QString name = QFileInfo(QFileInfo(QString::fromLocal8Bit(device)).canonicalFilePath()).fileName();
-    if (name.isEmpty())
-        return false;
-    // A partition's "removable" flag sits with its disk, one level up.
-    const QString block = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
-    for (const QString& folder : {block, block + QStringLiteral("/..")}) {
-        QFile flag(folder + QStringLiteral("/removable"));
-        if (!block.isEmpty() && flag.open(QIODevice::ReadOnly))
-            return flag.readAll().trimmed() == "1";
-    }
+  if (!device.startsWith("/dev/")) return false;
+  const QString name = QFileInfo(QFileInfo(QString::fromLocal8Bit(device)).canonicalFilePath()).fileName();
+  if (name.isEmpty()) return false;
+  // A partition's "removable" flag sits with its disk, one level up.
+  const QString block = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+  for (const QString& folder : {block, block + QStringLiteral("/..")}) {
+    QFile flag(folder + QStringLiteral("/removable"));
+    if (!block.isEmpty() && flag.open(QIODevice::ReadOnly)) return flag.readAll().trimmed() == "1";
+  }
 #endif
-    return false;
+  return false;
 }
 
-std::optional<TVolume> VolumeOf(const QString& path)
-{
-    const QString root = SplitStoredPath(path).root;
-    for (const TVolume& volume : MountedVolumes())
-        if (volume.root == root)
-            return volume;
-    return std::nullopt;
+std::optional<TVolume> VolumeOf(const QString& path) {
+  const QString root = SplitStoredPath(path).root;
+  for (const TVolume& volume : MountedVolumes())
+    if (volume.root == root) return volume;
+  return std::nullopt;
 }
 
-void CollectFolders(const QString& folder, bool recursive, QStringList& folders)
-{
-    const QFileInfoList subs =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& sub : subs) {
-        folders << sub.absoluteFilePath();
-        if (recursive)
-            CollectFolders(sub.absoluteFilePath(), recursive, folders);
-    }
+void CollectFolders(const QString& folder, bool recursive, QStringList& folders) {
+  const QFileInfoList subs =
+      QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& sub : subs) {
+    folders << sub.absoluteFilePath();
+    if (recursive) CollectFolders(sub.absoluteFilePath(), recursive, folders);
+  }
 }
 
 void Find(const QString& folder, bool recursive, QStringList& files, int& folderCount,
-          const QStringList& normalExtensions, const FindProgress& progress)
-{
-    ++folderCount;
-    const QDir dir(folder);
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name))
-        if (normalExtensions.isEmpty() || HasExtension(file, normalExtensions))
-            files << file.absoluteFilePath();
-    if (progress)
-        progress(dir.absolutePath(), int(files.size()));
-    if (!recursive)
-        return;
-    const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& sub : subs)
-        Find(sub.absoluteFilePath(), recursive, files, folderCount, normalExtensions, progress);
+          const QStringList& normalExtensions, const FindProgress& progress) {
+  ++folderCount;
+  const QDir dir(folder);
+  for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name))
+    if (normalExtensions.isEmpty() || HasExtension(file, normalExtensions)) files << file.absoluteFilePath();
+  if (progress) progress(dir.absolutePath(), int(files.size()));
+  if (!recursive) return;
+  const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& sub : subs)
+    Find(sub.absoluteFilePath(), recursive, files, folderCount, normalExtensions, progress);
 }
 
-} // namespace
+}  // namespace
 
 // --- volumes -----------------------------------------------------------------------------------
 
-QList<TVolume> MountedVolumes()
-{
-    QList<TVolume> volumes;
-    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
-        if (!info.isValid() || !info.isReady())
-            continue;
-        volumes.append({QDir::cleanPath(info.rootPath()), info.name(), info.fileSystemType(),
-                        info.device(), info.bytesAvailable()});
-    }
-    return volumes;
+QList<TVolume> MountedVolumes() {
+  QList<TVolume> volumes;
+  for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
+    if (!info.isValid() || !info.isReady()) continue;
+    volumes.append(
+        {QDir::cleanPath(info.rootPath()), info.name(), info.fileSystemType(), info.device(), info.bytesAvailable()});
+  }
+  return volumes;
 }
 
-QStringList MountedVolumeRoots()
-{
-    QStringList roots;
-    for (const TVolume& volume : MountedVolumes())
-        roots << volume.root;
-    return roots;
+QStringList MountedVolumeRoots() {
+  QStringList roots;
+  for (const TVolume& volume : MountedVolumes()) roots << volume.root;
+  return roots;
 }
 
-bool IsWindowsPath(const QString& path)
-{
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    return drive.match(path).hasMatch() || path.startsWith(QStringLiteral("\\\\"));
+bool IsWindowsPath(const QString& path) {
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+  return drive.match(path).hasMatch() || path.startsWith(QStringLiteral("\\\\"));
 }
 
-TStoredPath SplitStoredPath(const QString& path, const QStringList& volumeRoots)
-{
-    TStoredPath split;
-    QString rest;
-    const bool folderOnly = path.endsWith(u'/') || path.endsWith(u'\\');
-    if (IsWindowsPath(path)) {
-        QString slashed = ToUrlPath(path);
-        if (slashed.startsWith(QStringLiteral("//"))) {
-            // "//server/share/folder/name": the share is the volume.
-            const QStringList parts = slashed.mid(2).split(u'/');
-            split.root = QStringLiteral("//") + parts.mid(0, 2).join(u'/');
-            rest = parts.mid(2).join(u'/');
-        } else {
-            split.root = slashed.left(2);
-            rest = slashed.mid(2);
-        }
-    } else if (path.startsWith(u'/')) {
-        const QString clean = QDir::cleanPath(path);
-        for (const QString& candidate : volumeRoots) {
-            const QString root = QDir::cleanPath(candidate);
-            if (root != u'/' && IsUnder(clean, root) && root.size() > split.root.size())
-                split.root = root;
-        }
-        if (split.root.isEmpty())
-            split.root = ConventionalRoot(clean.split(u'/'));
-        if (split.root.isEmpty())
-            split.root = QStringLiteral("/");
-        rest = split.root == u'/' ? clean : clean.mid(split.root.size());
+TStoredPath SplitStoredPath(const QString& path, const QStringList& volumeRoots) {
+  TStoredPath split;
+  QString rest;
+  const bool folderOnly = path.endsWith(u'/') || path.endsWith(u'\\');
+  if (IsWindowsPath(path)) {
+    QString slashed = ToUrlPath(path);
+    if (slashed.startsWith(QStringLiteral("//"))) {
+      // "//server/share/folder/name": the share is the volume.
+      const QStringList parts = slashed.mid(2).split(u'/');
+      split.root = QStringLiteral("//") + parts.mid(0, 2).join(u'/');
+      rest = parts.mid(2).join(u'/');
     } else {
-        rest = path;
+      split.root = slashed.left(2);
+      rest = slashed.mid(2);
     }
-    const QStringList parts = rest.split(u'/', Qt::SkipEmptyParts);
-    if (!parts.isEmpty() && !folderOnly) {
-        split.name = parts.last();
-        split.folder = parts.mid(0, parts.size() - 1).join(u'/');
-    } else {
-        split.folder = parts.join(u'/');
+  } else if (path.startsWith(u'/')) {
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& candidate : volumeRoots) {
+      const QString root = QDir::cleanPath(candidate);
+      if (root != u'/' && IsUnder(clean, root) && root.size() > split.root.size()) split.root = root;
     }
-    return split;
+    if (split.root.isEmpty()) split.root = ConventionalRoot(clean.split(u'/'));
+    if (split.root.isEmpty()) split.root = QStringLiteral("/");
+    rest = split.root == u'/' ? clean : clean.mid(split.root.size());
+  } else {
+    rest = path;
+  }
+  const QStringList parts = rest.split(u'/', Qt::SkipEmptyParts);
+  if (!parts.isEmpty() && !folderOnly) {
+    split.name = parts.last();
+    split.folder = parts.mid(0, parts.size() - 1).join(u'/');
+  } else {
+    split.folder = parts.join(u'/');
+  }
+  return split;
 }
 
 int DriveTypeFor(const QByteArray& fileSystemType, const QString& root, const QByteArray& device,
-                 bool removableDevice)
-{
-    static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smbfs", "smb3", "sshfs", "fuse.sshfs"};
-    const QByteArray type = fileSystemType.toLower();
-    if (type.isEmpty())
-        return DriveUnknown;
-    if (type == "iso9660" || type == "udf" || device.startsWith("/dev/sr"))
-        return DriveCdRom;
-    if (type == "tmpfs" || type == "ramfs")
-        return DriveRamDisk;
-    if (network.contains(type))
-        return DriveNetwork;
-    if (removableDevice || root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/")))
-        return DriveRemovable;
-    return DriveFixed;
+                 bool removableDevice) {
+  static const QList<QByteArray> network = {"nfs", "nfs4", "cifs", "smbfs", "smb3", "sshfs", "fuse.sshfs"};
+  const QByteArray type = fileSystemType.toLower();
+  if (type.isEmpty()) return DriveUnknown;
+  if (type == "iso9660" || type == "udf" || device.startsWith("/dev/sr")) return DriveCdRom;
+  if (type == "tmpfs" || type == "ramfs") return DriveRamDisk;
+  if (network.contains(type)) return DriveNetwork;
+  if (removableDevice || root.startsWith(QStringLiteral("/media/")) || root.startsWith(QStringLiteral("/run/media/")))
+    return DriveRemovable;
+  return DriveFixed;
 }
 
-int DriveType(const QString& path)
-{
-    const auto volume = VolumeOf(path);
-    if (!volume)
-        return DriveDoesNotExist;
-    return DriveTypeFor(volume->fileSystemType, volume->root, volume->device, IsRemovableDevice(volume->device));
+int DriveType(const QString& path) {
+  const auto volume = VolumeOf(path);
+  if (!volume) return DriveDoesNotExist;
+  return DriveTypeFor(volume->fileSystemType, volume->root, volume->device, IsRemovableDevice(volume->device));
 }
 
-QString DriveTypeName(int type)
-{
-    static const char* const names[] = {"Unknown Drive Type", "Drive Does Not Exist", "Removable Drive",
-                                        "Fixed Drive",        "Network Drive",        "CD-ROM Drive",
-                                        "RAM Disk Drive"};
-    if (type < DriveUnknown || type > DriveRamDisk)
-        type = DriveUnknown;
-    return QString::fromLatin1(names[type]);
+QString DriveTypeName(int type) {
+  static const char* const names[] = {"Unknown Drive Type", "Drive Does Not Exist", "Removable Drive", "Fixed Drive",
+                                      "Network Drive",      "CD-ROM Drive",         "RAM Disk Drive"};
+  if (type < DriveUnknown || type > DriveRamDisk) type = DriveUnknown;
+  return QString::fromLatin1(names[type]);
 }
 
-bool DrivePresent(const QString& path)
-{
-    return VolumeOf(path).has_value();
+bool DrivePresent(const QString& path) {
+  return VolumeOf(path).has_value();
 }
 
-bool IsCDDrive(const QString& path)
-{
-    return DriveType(path) == DriveCdRom;
+bool IsCDDrive(const QString& path) {
+  return DriveType(path) == DriveCdRom;
 }
 
-QString VolumeLabel(const QString& path)
-{
-    const auto volume = VolumeOf(path);
-    return volume ? volume->label : QString();
+QString VolumeLabel(const QString& path) {
+  const auto volume = VolumeOf(path);
+  return volume ? volume->label : QString();
 }
 
-QString DriveByLabel(const QString& label, const QList<TVolume>& volumes)
-{
-    const QString wanted = label.trimmed();
-    if (wanted.isEmpty())
-        return QString();
-    for (const TVolume& volume : volumes)
-        if (volume.label.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return volume.root;
-    return QString();
+QString DriveByLabel(const QString& label, const QList<TVolume>& volumes) {
+  const QString wanted = label.trimmed();
+  if (wanted.isEmpty()) return QString();
+  for (const TVolume& volume : volumes)
+    if (volume.label.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return volume.root;
+  return QString();
 }
 
-qint64 FreeMegabytes(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return 0;
-    const QStorageInfo info(path);
-    const qint64 bytes = info.isValid() ? info.bytesAvailable() : -1;
-    return bytes > 0 ? (bytes + kMiB / 2) / kMiB : 0;
+qint64 FreeMegabytes(const QString& path) {
+  if (!QFileInfo::exists(path)) return 0;
+  const QStorageInfo info(path);
+  const qint64 bytes = info.isValid() ? info.bytesAvailable() : -1;
+  return bytes > 0 ? (bytes + kMiB / 2) / kMiB : 0;
 }
 
 // --- finding and listing -----------------------------------------------------------------------
 
 void FindFiles(const QString& folder, bool recursive, QStringList& files, int& folderCount,
-               const QStringList& extensions, const FindProgress& progress)
-{
-    if (!QFileInfo(folder).isDir())
-        return;
-    Find(folder, recursive, files, folderCount, NormalExtensions(extensions), progress);
+               const QStringList& extensions, const FindProgress& progress) {
+  if (!QFileInfo(folder).isDir()) return;
+  Find(folder, recursive, files, folderCount, NormalExtensions(extensions), progress);
 }
 
-QStringList ListFolders(const QString& folder, bool recursive)
-{
-    QStringList folders;
-    CollectFolders(folder, recursive, folders);
-    return folders;
+QStringList ListFolders(const QString& folder, bool recursive) {
+  QStringList folders;
+  CollectFolders(folder, recursive, folders);
+  return folders;
 }
 
-QFileInfoList FilesOfFolder(const QString& folder, const QStringList& extensions)
-{
-    const QDir dir(folder);
-    if (extensions.isEmpty())
-        return dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    const QStringList normal = NormalExtensions(extensions);
-    QFileInfoList matching;
-    for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name))
-        if (HasExtension(file, normal))
-            matching << file;
-    return matching;
+QFileInfoList FilesOfFolder(const QString& folder, const QStringList& extensions) {
+  const QDir dir(folder);
+  if (extensions.isEmpty()) return dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+  const QStringList normal = NormalExtensions(extensions);
+  QFileInfoList matching;
+  for (const QFileInfo& file : dir.entryInfoList(QDir::Files, QDir::Name))
+    if (HasExtension(file, normal)) matching << file;
+  return matching;
 }
 
-QStringList FilesNewerThan(const QString& mask, const QDateTime& after)
-{
-    const QFileInfo maskInfo(mask);
-    const QString pattern = maskInfo.fileName().isEmpty() ? QStringLiteral("*") : maskInfo.fileName();
-    QStringList files;
-    for (const QFileInfo& file : QDir(maskInfo.path()).entryInfoList({pattern}, QDir::Files, QDir::Name))
-        if (!after.isValid() || file.lastModified() > after)
-            files << file.absoluteFilePath();
-    return files;
+QStringList FilesNewerThan(const QString& mask, const QDateTime& after) {
+  const QFileInfo maskInfo(mask);
+  const QString pattern = maskInfo.fileName().isEmpty() ? QStringLiteral("*") : maskInfo.fileName();
+  QStringList files;
+  for (const QFileInfo& file : QDir(maskInfo.path()).entryInfoList({pattern}, QDir::Files, QDir::Name))
+    if (!after.isValid() || file.lastModified() > after) files << file.absoluteFilePath();
+  return files;
 }
 
 // --- single files ------------------------------------------------------------------------------
 
 TCopyResult CopyFileContents(const QString& source, const QString& target,
-                             const std::function<void(const QString&)>& showError)
-{
-    if (SamePath(source, target))
-        return {};
-    QString reason;
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly)) {
+                             const std::function<void(const QString&)>& showError) {
+  if (SamePath(source, target)) return {};
+  QString reason;
+  QFile in(source);
+  QFile out(target);
+  if (!in.open(QIODevice::ReadOnly)) {
+    reason = in.errorString();
+  } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    reason = out.errorString();
+  } else {
+    QByteArray chunk;
+    while (reason.isEmpty() && !in.atEnd()) {
+      chunk = in.read(1 << 20);
+      if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
         reason = in.errorString();
-    } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      else if (out.write(chunk) != chunk.size())
         reason = out.errorString();
-    } else {
-        QByteArray chunk;
-        while (reason.isEmpty() && !in.atEnd()) {
-            chunk = in.read(1 << 20);
-            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                reason = in.errorString();
-            else if (out.write(chunk) != chunk.size())
-                reason = out.errorString();
-        }
-        if (reason.isEmpty() && !out.flush())
-            reason = out.errorString();
-        out.close();
-        if (!reason.isEmpty())
-            out.remove();
     }
-    if (reason.isEmpty())
-        return {};
-    TCopyResult result{false, QStringLiteral("Copy (%1 to %2) failed:\n%3").arg(source, target, reason)};
-    if (showError)
-        showError(result.message);
-    return result;
+    if (reason.isEmpty() && !out.flush()) reason = out.errorString();
+    out.close();
+    if (!reason.isEmpty()) out.remove();
+  }
+  if (reason.isEmpty()) return {};
+  TCopyResult result{false, QStringLiteral("Copy (%1 to %2) failed:\n%3").arg(source, target, reason)};
+  if (showError) showError(result.message);
+  return result;
 }
 
-bool CopyFileQuickly(const QString& source, const QString& target, bool failIfExists)
-{
-    if (source.trimmed().isEmpty() || SamePath(source, target))
-        return true;
-    if (QFileInfo::exists(target)) {
-        if (failIfExists || !QFile::remove(target))
-            return false;
-    }
-    return QFile::copy(source, target);
+bool CopyFileQuickly(const QString& source, const QString& target, bool failIfExists) {
+  if (source.trimmed().isEmpty() || SamePath(source, target)) return true;
+  if (QFileInfo::exists(target)) {
+    if (failIfExists || !QFile::remove(target)) return false;
+  }
+  return QFile::copy(source, target);
 }
 
-bool RemoveFile(const QString& path, bool toTrash)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return toTrash ? QFile::moveToTrash(path) : QFile::remove(path);
+bool RemoveFile(const QString& path, bool toTrash) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return true;
+  return toTrash ? QFile::moveToTrash(path) : QFile::remove(path);
 }
 
-bool DeleteFolder(const QString& folder)
-{
-    return QDir(folder).removeRecursively();
+bool DeleteFolder(const QString& folder) {
+  return QDir(folder).removeRecursively();
 }
 
-TFileDateSize FileDateAndSize(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {vx_utils::NoDateTime(), 0};
-    return {info.lastModified(), info.size()};
+TFileDateSize FileDateAndSize(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return {vx_utils::NoDateTime(), 0};
+  return {info.lastModified(), info.size()};
 }
 
-bool FileExists(const QString& path)
-{
-    return QFileInfo(path).isFile();
+bool FileExists(const QString& path) {
+  return QFileInfo(path).isFile();
 }
 
-bool IsReadOnly(const QString& path)
-{
-    // Permission bits, not access(): root may write anything, yet the file is still marked.
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+bool IsReadOnly(const QString& path) {
+  // Permission bits, not access(): root may write anything, yet the file is still marked.
+  const QFileInfo info(path);
+  return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-bool SetReadOnly(const QString& path, bool readOnly)
-{
-    if (!FileExists(path))
-        return false;
-    const QFileDevice::Permissions writable =
-        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    QFileDevice::Permissions permissions = QFile::permissions(path);
-    if (readOnly)
-        permissions &= ~writable;
-    else
-        permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    return QFile::setPermissions(path, permissions);
+bool SetReadOnly(const QString& path, bool readOnly) {
+  if (!FileExists(path)) return false;
+  const QFileDevice::Permissions writable =
+      QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  QFileDevice::Permissions permissions = QFile::permissions(path);
+  if (readOnly)
+    permissions &= ~writable;
+  else
+    permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+  return QFile::setPermissions(path, permissions);
 }
 
 // --- path text ---------------------------------------------------------------------------------
 
-QString ToUrlPath(const QString& path)
-{
-    return QString(path).replace(u'\\', u'/');
+QString ToUrlPath(const QString& path) {
+  return QString(path).replace(u'\\', u'/');
 }
 
-QString WithoutExtension(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return dot > separator ? path.left(dot) : path;
+QString WithoutExtension(const QString& path) {
+  const qsizetype dot = path.lastIndexOf(u'.');
+  const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+  return dot > separator ? path.left(dot) : path;
 }
 
 // --- photo sharing -----------------------------------------------------------------------------
 
 namespace {
-QString SiteWithoutSlash(const QString& site)
-{
-    return site.endsWith(u'/') ? site.chopped(1) : site;
+QString SiteWithoutSlash(const QString& site) {
+  return site.endsWith(u'/') ? site.chopped(1) : site;
 }
-} // namespace
+}  // namespace
 
-QString FlickrSetAddress(const QString& user, const QString& setId, const QString& site)
-{
-    return QStringLiteral("%1/photos/%2/sets/%3/").arg(SiteWithoutSlash(site), user.toLower(), setId);
+QString FlickrSetAddress(const QString& user, const QString& setId, const QString& site) {
+  return QStringLiteral("%1/photos/%2/sets/%3/").arg(SiteWithoutSlash(site), user.toLower(), setId);
 }
 
-QString FlickrPhotoAddress(const QString& user, const QString& photoId, const QString& site)
-{
-    return QStringLiteral("%1/photos/%2/%3/").arg(SiteWithoutSlash(site), user.toLower(), photoId);
+QString FlickrPhotoAddress(const QString& user, const QString& photoId, const QString& site) {
+  return QStringLiteral("%1/photos/%2/%3/").arg(SiteWithoutSlash(site), user.toLower(), photoId);
 }
 
-} // namespace vx_files
+}  // namespace vx_files

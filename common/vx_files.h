@@ -16,13 +16,12 @@ namespace vx_files {
 
 // --- volumes -----------------------------------------------------------------------------------
 
-struct TVolume
-{
-    QString root;                // mount point, e.g. "/media/anna/FOTO_07"
-    QString label;               // empty when the volume has none
-    QByteArray fileSystemType;   // "ext4", "vfat", "iso9660", ...
-    QByteArray device;           // "/dev/sdb1"
-    qint64 bytesAvailable = -1;
+struct TVolume {
+  QString root;               // mount point, e.g. "/media/anna/FOTO_07"
+  QString label;              // empty when the volume has none
+  QByteArray fileSystemType;  // "ext4", "vfat", "iso9660", ...
+  QByteArray device;          // "/dev/sdb1"
+  qint64 bytesAvailable = -1;
 };
 
 // Mounted volumes that can be read now (pseudo file systems excluded by Qt).
@@ -32,11 +31,10 @@ QStringList MountedVolumeRoots();
 // A path from the archive taken apart. root is a Windows drive ("D:"), a share ("//server/share"),
 // the mounted volume that holds the path, or "/"; folder has "/" separators and no leading or
 // trailing one; name is the file name.
-struct TStoredPath
-{
-    QString root;
-    QString folder;
-    QString name;
+struct TStoredPath {
+  QString root;
+  QString folder;
+  QString name;
 };
 // For a POSIX path the longest matching root of volumeRoots is its volume; when none matches,
 // the usual mount points count as volume roots even while nothing is mounted there:
@@ -47,21 +45,20 @@ TStoredPath SplitStoredPath(const QString& path, const QStringList& volumeRoots 
 bool IsWindowsPath(const QString& path);
 
 enum DriveTypes {
-    DriveUnknown = 0,
-    DriveDoesNotExist = 1,
-    DriveRemovable = 2,
-    DriveFixed = 3,
-    DriveNetwork = 4,
-    DriveCdRom = 5,
-    DriveRamDisk = 6
+  DriveUnknown = 0,
+  DriveDoesNotExist = 1,
+  DriveRemovable = 2,
+  DriveFixed = 3,
+  DriveNetwork = 4,
+  DriveCdRom = 5,
+  DriveRamDisk = 6
 };
 
 // The type of a volume from what the system reports about it: iso9660/udf or an optical device
 // (/dev/sr*) -> CD-ROM; tmpfs/ramfs -> RAM disk; nfs/cifs/smb/sshfs -> network; mounted under
 // /media or /run/media, or a removable block device -> removable; any other known file system ->
 // fixed; no file system type -> unknown.
-int DriveTypeFor(const QByteArray& fileSystemType, const QString& root, const QByteArray& device,
-                 bool removableDevice);
+int DriveTypeFor(const QByteArray& fileSystemType, const QString& root, const QByteArray& device, bool removableDevice);
 // The type of the volume holding path; DriveDoesNotExist when that volume is not mounted.
 int DriveType(const QString& path);
 // "Unknown Drive Type", "Drive Does Not Exist", ... "RAM Disk Drive"; unknown numbers read as 0.
@@ -102,11 +99,10 @@ QStringList FilesNewerThan(const QString& mask, const QDateTime& after);
 
 // --- single files ------------------------------------------------------------------------------
 
-struct TCopyResult
-{
-    bool ok = true;
-    QString message; // "Copy (<source> to <target>) failed:\n<reason>" on failure
-    explicit operator bool() const { return ok; }
+struct TCopyResult {
+  bool ok = true;
+  QString message;  // "Copy (<source> to <target>) failed:\n<reason>" on failure
+  explicit operator bool() const { return ok; }
 };
 
 // Copies the bytes of source into target, replacing target. The same path counts as success. On
@@ -125,22 +121,21 @@ bool RemoveFile(const QString& path, bool toTrash = false);
 // Deletes folder with everything in it; a missing folder counts as success.
 bool DeleteFolder(const QString& folder);
 
-struct TFileDateSize
-{
-    QDateTime modified; // NoDateTime() when the file is absent
-    qint64 size = 0;
+struct TFileDateSize {
+  QDateTime modified;  // NoDateTime() when the file is absent
+  qint64 size = 0;
 };
 TFileDateSize FileDateAndSize(const QString& path);
 
-bool FileExists(const QString& path); // a file, not a folder
-bool IsReadOnly(const QString& path); // an existing file without write permission
+bool FileExists(const QString& path);  // a file, not a folder
+bool IsReadOnly(const QString& path);  // an existing file without write permission
 // Sets or clears write permission of an existing file; false when it is missing or cannot be changed.
 bool SetReadOnly(const QString& path, bool readOnly);
 
 // --- path text ---------------------------------------------------------------------------------
 
-QString ToUrlPath(const QString& path);      // "\" -> "/"
-QString WithoutExtension(const QString& path); // "/a/b.tar.gz" -> "/a/b.tar"
+QString ToUrlPath(const QString& path);         // "\" -> "/"
+QString WithoutExtension(const QString& path);  // "/a/b.tar.gz" -> "/a/b.tar"
 
 // --- photo sharing -----------------------------------------------------------------------------
 
@@ -150,4 +145,4 @@ inline const QString kFlickrSite = QStringLiteral("https://www.flickr.com");
 QString FlickrSetAddress(const QString& user, const QString& setId, const QString& site = kFlickrSite);
 QString FlickrPhotoAddress(const QString& user, const QString& photoId, const QString& site = kFlickrSite);
 
-} // namespace vx_files
+}  // namespace vx_files

@@ -14,11 +14,10 @@
 namespace vx_utils {
 
 // Raised by the date parsers; Message() is the text shown to the user.
-class EDateError : public std::runtime_error
-{
-public:
-    explicit EDateError(const QString& message);
-    QString Message() const;
+class EDateError : public std::runtime_error {
+ public:
+  explicit EDateError(const QString& message);
+  QString Message() const;
 };
 
 // --- dates and times -------------------------------------------------------------------------
@@ -65,10 +64,9 @@ QDateTime ExifDateTime(const QString& text);
 
 // --- text --------------------------------------------------------------------------------------
 
-struct TDigitSplit
-{
-    int number = 0; // the digits as a number; 0 when there are none (or too many for an int)
-    QString rest;   // every other character, in order
+struct TDigitSplit {
+  int number = 0;  // the digits as a number; 0 when there are none (or too many for an int)
+  QString rest;    // every other character, in order
 };
 TDigitSplit SplitDigits(const QString& text);
 
@@ -122,4 +120,4 @@ int RunAndWait(const QString& program, const QStringList& arguments = {}, int ti
 // the kernel's architecture.
 bool Is64BitSystem();
 
-} // namespace vx_utils
+}  // namespace vx_utils

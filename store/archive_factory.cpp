@@ -38,15 +38,14 @@ void BuildArchive(const QString& path, const TDbCredentials& credentials) {
 }
 
 void CopyTemplate(const QString& templatePath, const QString& targetPath) {
-  if (!QFileInfo::exists(templatePath))
-    throw EDatabaseError(QStringLiteral("Template %1 not found").arg(templatePath));
-  if (QFileInfo::exists(targetPath))
-    throw EDatabaseError(QStringLiteral("File %1 already exists").arg(targetPath));
+  if (!QFileInfo::exists(templatePath)) throw EDatabaseError(QStringLiteral("Template %1 not found").arg(templatePath));
+  if (QFileInfo::exists(targetPath)) throw EDatabaseError(QStringLiteral("File %1 already exists").arg(targetPath));
   const QString dir = QFileInfo(targetPath).absolutePath();
   if (!QDir().mkpath(dir)) throw EDatabaseError(QStringLiteral("Cannot create folder %1").arg(dir));
   QFile source(templatePath);
   if (!source.copy(targetPath))
-    throw EDatabaseError(QStringLiteral("Copy (%1 to %2) failed:\n%3").arg(templatePath, targetPath, source.errorString()));
+    throw EDatabaseError(
+        QStringLiteral("Copy (%1 to %2) failed:\n%3").arg(templatePath, targetPath, source.errorString()));
   // The template may be read-only where it is installed; the archive must not be.
   QFile::setPermissions(targetPath, QFile::permissions(targetPath) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }

@@ -6,4 +6,4 @@ namespace quill::store {
 QStringList BaseSchemaStatements();
 // The rows a new archive starts with (lookup lists and the empty "dbVersion"), one INSERT per item.
 QStringList BaseSchemaData();
-}
+}  // namespace quill::store

@@ -117,16 +117,20 @@ void TdmMain::Disconnect() noexcept {
   fPath.clear();
 }
 
-void TdmMain::ExecSQL(const QString& statement) { fDb.Execute(statement); }
+void TdmMain::ExecSQL(const QString& statement) {
+  fDb.Execute(statement);
+}
 
-void TdmMain::ExecSQLDirect(const QString& statement) { fDb.Execute(statement); }
+void TdmMain::ExecSQLDirect(const QString& statement) {
+  fDb.Execute(statement);
+}
 
 bool TdmMain::FieldExists(const QString& table, const QString& field) {
-  return TFbQuery::SingleValue(fDb,
-                               QStringLiteral("select count(*) from rdb$relation_fields\n"
-                                              "where rdb$field_name = :fieldname and rdb$relation_name = :tablename"),
-                               {{QStringLiteral("fieldname"), field.toUpper()},
-                                {QStringLiteral("tablename"), table.toUpper()}})
+  return TFbQuery::SingleValue(
+             fDb,
+             QStringLiteral("select count(*) from rdb$relation_fields\n"
+                            "where rdb$field_name = :fieldname and rdb$relation_name = :tablename"),
+             {{QStringLiteral("fieldname"), field.toUpper()}, {QStringLiteral("tablename"), table.toUpper()}})
              .toInt() > 0;
 }
 
@@ -139,11 +143,11 @@ bool TdmMain::TableExists(const QString& table) {
 }
 
 bool TdmMain::IndexExists(const QString& table, const QString& index) {
-  return TFbQuery::SingleValue(fDb,
-                               QStringLiteral("SELECT count(*)   FROM RDB$INDICES  WHERE RDB$RELATION_NAME= "
-                                              ":tablename AND RDB$INDEX_NAME = :indexname"),
-                               {{QStringLiteral("tablename"), table.toUpper()},
-                                {QStringLiteral("indexname"), index.toUpper()}})
+  return TFbQuery::SingleValue(
+             fDb,
+             QStringLiteral("SELECT count(*)   FROM RDB$INDICES  WHERE RDB$RELATION_NAME= "
+                            ":tablename AND RDB$INDEX_NAME = :indexname"),
+             {{QStringLiteral("tablename"), table.toUpper()}, {QStringLiteral("indexname"), index.toUpper()}})
              .toInt() > 0;
 }
 
@@ -187,12 +191,14 @@ void TdmMain::WriteSystemBlob(const QString& key, const QString& text) {
 }
 
 QString TdmMain::SysteemText(const QString& key) {
-  return TFbQuery::SingleValue(fDb, QStringLiteral("select txtvalue from systeem where systeemkey = %1")
-                                        .arg(QuotedStr(key)))
+  return TFbQuery::SingleValue(fDb,
+                               QStringLiteral("select txtvalue from systeem where systeemkey = %1").arg(QuotedStr(key)))
       .toString();
 }
 
-QString TdmMain::DbVersion() { return SysteemText(QStringLiteral("dbVersion")); }
+QString TdmMain::DbVersion() {
+  return SysteemText(QStringLiteral("dbVersion"));
+}
 
 QString TdmMain::ShortVersion(const QString& versionText) {
   if (versionText.count(QLatin1Char('.')) <= 1) return versionText;

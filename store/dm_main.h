@@ -23,7 +23,7 @@ struct TArchiveLocation {
 };
 
 class TdmMain {
-public:
+ public:
   enum TState { Closed = 0, Connected = 1, Open = 2 };
 
   // What the archive session needs from the windows and the rest of the
@@ -85,7 +85,7 @@ public:
   // The version text as compared with the current one: at most one ".".
   static QString ShortVersion(const QString& versionText);
 
-private:
+ private:
   void Message(const QString& text);
   QString SysteemText(const QString& key);
 

@@ -16,16 +16,18 @@ IMaster* Master() {
   return master;
 }
 
-IUtil* Util() { return Master()->getUtilInterface(); }
+IUtil* Util() {
+  return Master()->getUtilInterface();
+}
 
 // One status object per call, disposed with its scope.
 class TStatus {
-public:
+ public:
   TStatus() : fRaw(Master()->getStatus()), fWrapper(fRaw) {}
   ~TStatus() { fRaw->dispose(); }
   ThrowStatusWrapper* operator&() { return &fWrapper; }
 
-private:
+ private:
   IStatus* fRaw;
   ThrowStatusWrapper fWrapper;
 };
@@ -51,8 +53,8 @@ auto Guard(F&& f) -> decltype(f()) {
   }
 }
 
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                              isc_tpb_rec_version, isc_tpb_wait};
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_wait};
 
 constexpr unsigned kUtf8CharSet = 4;
 constexpr unsigned kOctetsCharSet = 1;
@@ -104,7 +106,10 @@ QString ConvertNamedParams(const QString& sql, QStringList& names) {
       int j = i + 1;
       while (j < n) {
         if (sql[j] == c) {
-          if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+          if (j + 1 < n && sql[j + 1] == c) {
+            j += 2;
+            continue;
+          }
           break;
         }
         ++j;
@@ -141,7 +146,9 @@ QString ConvertNamedParams(const QString& sql, QStringList& names) {
 
 TFbDatabase::TFbDatabase() = default;
 
-TFbDatabase::~TFbDatabase() { Close(); }
+TFbDatabase::~TFbDatabase() {
+  Close();
+}
 
 QString TFbDatabase::DatabaseString(const QString& server, const QString& path) {
   const QString s = server.trimmed();
@@ -149,8 +156,7 @@ QString TFbDatabase::DatabaseString(const QString& server, const QString& path) 
   return QStringLiteral("%1:%2").arg(s, path);
 }
 
-void TFbDatabase::Attach(const QString& databaseString, const TDbCredentials& credentials, bool create,
-                         int pageSize) {
+void TFbDatabase::Attach(const QString& databaseString, const TDbCredentials& credentials, bool create, int pageSize) {
   Close();
   Guard([&] {
     TStatus status;
@@ -266,9 +272,13 @@ void TFbDatabase::Execute(const QString& sql) {
 
 TFbQuery::TFbQuery(TFbDatabase& db) : fDb(db) {}
 
-TFbQuery::TFbQuery(TFbDatabase& db, const QString& sql) : fDb(db) { Prepare(sql); }
+TFbQuery::TFbQuery(TFbDatabase& db, const QString& sql) : fDb(db) {
+  Prepare(sql);
+}
 
-TFbQuery::~TFbQuery() { Unprepare(); }
+TFbQuery::~TFbQuery() {
+  Unprepare();
+}
 
 void TFbQuery::Unprepare() noexcept {
   Close();
@@ -520,8 +530,8 @@ void TFbQuery::Execute() {
     Guard([&] {
       TStatus status;
       // A singleton select (or EXECUTE PROCEDURE) returns its row here.
-      fStatement->execute(&status, tra, inMeta, in.empty() ? nullptr : in.data(),
-                          fFields.empty() ? nullptr : fOutMeta, fFields.empty() ? nullptr : fRow.data());
+      fStatement->execute(&status, tra, inMeta, in.empty() ? nullptr : in.data(), fFields.empty() ? nullptr : fOutMeta,
+                          fFields.empty() ? nullptr : fRow.data());
     });
   } catch (...) {
     if (inMeta) inMeta->release();
@@ -576,7 +586,9 @@ void TFbQuery::Close() noexcept {
   FinishOwnTransaction(true);
 }
 
-QString TFbQuery::FieldName(int index) const { return fFields.at(size_t(index)).name; }
+QString TFbQuery::FieldName(int index) const {
+  return fFields.at(size_t(index)).name;
+}
 
 int TFbQuery::FieldIndex(const QString& name) const {
   for (size_t i = 0; i < fFields.size(); ++i)

@@ -20,17 +20,17 @@ class ITransaction;
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
-}
+}  // namespace Firebird
 
 // A database error with the engine's message text (several lines joined by "\n").
 class EDatabaseError : public std::runtime_error {
-public:
+ public:
   explicit EDatabaseError(const QString& message, int gdsCode = 0)
       : std::runtime_error(message.toStdString()), fMessage(message), fGdsCode(gdsCode) {}
   QString Message() const { return fMessage; }
   int GdsCode() const { return fGdsCode; }
 
-private:
+ private:
   QString fMessage;
   int fGdsCode;
 };
@@ -47,7 +47,7 @@ struct TDbCredentials {
 };
 
 class TFbDatabase {
-public:
+ public:
   static constexpr int Dialect = 1;
 
   TFbDatabase();
@@ -81,7 +81,7 @@ public:
   Firebird::ITransaction* Transaction() const { return fTransaction; }
   Firebird::ITransaction* StartOwnTransaction();  // caller commits or rolls back
 
-private:
+ private:
   void Attach(const QString& databaseString, const TDbCredentials& credentials, bool create, int pageSize);
 
   Firebird::IAttachment* fAttachment = nullptr;
@@ -91,7 +91,7 @@ private:
 
 // A prepared statement with ":name" parameters; a select is read row by row.
 class TFbQuery {
-public:
+ public:
   explicit TFbQuery(TFbDatabase& db);
   TFbQuery(TFbDatabase& db, const QString& sql);
   ~TFbQuery();
@@ -129,7 +129,7 @@ public:
   static QVariant SingleValue(TFbDatabase& db, const QString& sql,
                               const std::vector<std::pair<QString, QVariant>>& params = {});
 
-private:
+ private:
   struct Field {
     QString name;
     unsigned type = 0, offset = 0, nullOffset = 0, length = 0, subType = 0;
@@ -144,8 +144,8 @@ private:
 
   TFbDatabase& fDb;
   QString fSql;
-  QStringList fParamNames;                // one per "?" in order
-  std::vector<QVariant> fParamValues;     // same order
+  QStringList fParamNames;             // one per "?" in order
+  std::vector<QVariant> fParamValues;  // same order
   Firebird::IStatement* fStatement = nullptr;
   Firebird::IMessageMetadata* fOutMeta = nullptr;
   Firebird::IResultSet* fResultSet = nullptr;

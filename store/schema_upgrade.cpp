@@ -92,7 +92,8 @@ std::vector<TConversion> Conversions() {
                      "%2 and childclass = %3")
                      .arg(QLatin1String(table), QuotedStr(QLatin1String(parent)), QuotedStr(QLatin1String(child)));
   return {
-      {23, {QStringLiteral("insert into location (locationOms)  select distinct locatie from foto where locatie > ''")}},
+      {23,
+       {QStringLiteral("insert into location (locationOms)  select distinct locatie from foto where locatie > ''")}},
       {24, moveLinks, "ASSOC"},
       {30, {QStringLiteral("update foto set backupid = 0 where backupid is null")}},
       {41,

@@ -14,7 +14,9 @@ struct Case {
   QString archive;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
 
@@ -30,12 +32,14 @@ const Case kCases[] = {
     {"none", {}, false, "", ""},
     {"quick_dash_upper", {"-Q"}, true, "", ""},
     {"quick_slash", {"/q"}, true, "", ""},
-    {"import_and_archive", {"-i", "/home/ann/Cards", "/a", "/srv/Archive One.adb"}, false, "/home/ann/Cards",
+    {"import_and_archive",
+     {"-i", "/home/ann/Cards", "/a", "/srv/Archive One.adb"},
+     false,
+     "/home/ann/Cards",
      "/srv/Archive One.adb"},
     // An absolute path starting with "/a" or "/i" is a value, not a switch.
     {"archive_value_looks_like_switch", {"-a", "/archive/x.adb"}, false, "", "/archive/x.adb"},
-    {"import_value_looks_like_switch", {"-i", "/images", "-a", "/archive/x.adb"}, false, "/images",
-     "/archive/x.adb"},
+    {"import_value_looks_like_switch", {"-i", "/images", "-a", "/archive/x.adb"}, false, "/images", "/archive/x.adb"},
     {"value_kept_as_typed", {"-A", "/Data/MyArchive.ADB"}, false, "", "/Data/MyArchive.ADB"},
     {"archive_last_without_value", {"-q", "-a"}, true, "", ""},
     {"value_without_switch_ignored", {"-x", "/archive/x.adb"}, false, "", ""},

@@ -33,7 +33,9 @@ void ArchiveTest::SetUp() {
   OpenUp(fDir.path(), true);
 }
 
-bool ArchiveTest::ServerMode() { return !qEnvironmentVariableIsEmpty("QUILLORA_TEST_SERVER"); }
+bool ArchiveTest::ServerMode() {
+  return !qEnvironmentVariableIsEmpty("QUILLORA_TEST_SERVER");
+}
 
 QString ArchiveTest::Server() {
   return ServerMode() ? qEnvironmentVariable("QUILLORA_TEST_SERVER") : QStringLiteral("localhost");
@@ -59,7 +61,8 @@ QString ArchiveTest::OldArchive(const QString& name, const QString& version, con
     db.Create(path, TDbCredentials{});
     for (const QString& s : quill::store::BaseSchemaStatements()) db.Execute(s);
     for (const QString& s : quill::store::BaseSchemaData()) db.Execute(s);
-    db.Execute(QStringLiteral("update systeem set txtvalue = %1 where systeemkey = 'dbVersion'").arg(QuotedStr(version)));
+    db.Execute(
+        QStringLiteral("update systeem set txtvalue = %1 where systeemkey = 'dbVersion'").arg(QuotedStr(version)));
     for (const QString& s : extra) db.Execute(s);
   }
   OpenUp(path, false);
@@ -71,4 +74,6 @@ void ArchiveTest::ConnectTo(TdmMain& dm, const QString& path) {
   dm.Connect(path, Server());
 }
 
-QVariant Scalar(TdmMain& dm, const QString& sql) { return TFbQuery::SingleValue(dm.Database(), sql); }
+QVariant Scalar(TdmMain& dm, const QString& sql) {
+  return TFbQuery::SingleValue(dm.Database(), sql);
+}

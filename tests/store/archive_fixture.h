@@ -14,7 +14,7 @@
 #include "qt_printers.h"
 
 class ArchiveTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override;
 
   static bool ServerMode();

@@ -5,12 +5,13 @@
 namespace {
 
 class FbDatabaseTest : public ArchiveTest {
-protected:
+ protected:
   void SetUp() override {
     ArchiveTest::SetUp();
     fDb.Create(fDir.filePath(QStringLiteral("wrapper.adb")), TDbCredentials{});
-    fDb.Execute(QStringLiteral("create table t (id integer not null, s varchar(10), c char(1), n numeric(9,2), "
-                               "d double precision, ts timestamp, txt blob sub_type 1, bin blob sub_type 0)"));
+    fDb.Execute(
+        QStringLiteral("create table t (id integer not null, s varchar(10), c char(1), n numeric(9,2), "
+                       "d double precision, ts timestamp, txt blob sub_type 1, bin blob sub_type 0)"));
   }
   TFbDatabase fDb;
 };

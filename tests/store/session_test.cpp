@@ -10,7 +10,7 @@
 namespace {
 
 class SessionTest : public ArchiveTest {
-protected:
+ protected:
   // A session wired like the main window wires it, recording what it was told.
   void Wire(TdmMain& dm, std::optional<TArchiveLocation> current) {
     auto& cb = dm.Callbacks();
@@ -35,9 +35,8 @@ TEST_F(SessionTest, OpenCurrentArchiveOpensAndStampsOneGuid) {
     EXPECT_EQ(dm.State(), TdmMain::Open);
     EXPECT_EQ(fEvents, QStringList({"disable", "create collections", "title My Photos 2006", "enable"}));
     guid = dm.GetDbGuid();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$"))
-                    .match(guid)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(guid).hasMatch())
         << guid.toStdString();
     EXPECT_EQ(dm.DbVersion(), QStringLiteral("4.4.0"));
   }

@@ -5,9 +5,9 @@
 namespace {
 
 // The tables that gained a change stamp in version 2.1.
-const char* const kStampedTables[] = {"FOTO",   "FILM",       "CATEGORIE",  "DOCUMENT",  "FAVORIETEN",
-                                      "FILMORDER", "KEYWORDS", "KLANTORDER", "PRINTORDER", "REPORTAGE",
-                                      "REPRODUCTIES", "WEBSITE", "FAVCAT",   "KLANT"};
+const char* const kStampedTables[] = {"FOTO",         "FILM",     "CATEGORIE",  "DOCUMENT",   "FAVORIETEN",
+                                      "FILMORDER",    "KEYWORDS", "KLANTORDER", "PRINTORDER", "REPORTAGE",
+                                      "REPRODUCTIES", "WEBSITE",  "FAVCAT",     "KLANT"};
 
 // An archive as version 2.1 left it: change stamps, photos with places, and
 // every kind of link in the one generic link table.
@@ -21,10 +21,12 @@ QStringList Version21() {
     << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (1, 1, 10, 'TFoto', 'TKeyword')"
     << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (2, 2, 10, 'TFoto', 'TKeyword')"
     << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (3, 7, 1, 'TAlbum', 'TFoto')"
-    << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (4, 5, 20, 'TReportage', 'TDocument')"
+    << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (4, 5, 20, 'TReportage', "
+       "'TDocument')"
     << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (5, 3, 21, 'TFoto', 'TDocument')"
     << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (6, 8, 22, 'TFilm', 'TDocument')"
-    << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (7, 9, 30, 'TPrintOrder', 'TKlant')";
+    << "insert into assoc (associd, parentid, childid, parentclass, childclass) values (7, 9, 30, 'TPrintOrder', "
+       "'TKlant')";
   return s;
 }
 
@@ -45,16 +47,26 @@ QStringList Column(TdmMain& dm, const QString& sql) {
 }
 
 class UpgradeTest : public ArchiveTest {
-protected:
+ protected:
   void ExpectCurrent(TdmMain& dm) {
     EXPECT_EQ(dm.DbVersion(), QStringLiteral("4.4.0"));
     EXPECT_EQ(Scalar(dm, "select count(*) from systeem where systeemkey = 'filldone'").toInt(), 0);
-    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"foto", "fdatetime"},        {"foto", "backupid"},        {"foto", "photographer"},
-             {"foto", "fototag"},          {"foto", "flickrkey"},       {"favorieten", "favdata"},
-             {"favorieten", "flickruser"}, {"reportage", "flickrkey"},  {"fotoorder", "decoration"},
-             {"fotoorder", "status"},      {"reportageorder", "aangetekend"}, {"systeem", "blobvalue"},
-             {"favcat", "parentcatid"},    {"favcat", "isextalbumroot"}, {"website", "passiveftp"}})
+    for (const auto& [table, column] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"foto", "fdatetime"},
+                                                                    {"foto", "backupid"},
+                                                                    {"foto", "photographer"},
+                                                                    {"foto", "fototag"},
+                                                                    {"foto", "flickrkey"},
+                                                                    {"favorieten", "favdata"},
+                                                                    {"favorieten", "flickruser"},
+                                                                    {"reportage", "flickrkey"},
+                                                                    {"fotoorder", "decoration"},
+                                                                    {"fotoorder", "status"},
+                                                                    {"reportageorder", "aangetekend"},
+                                                                    {"systeem", "blobvalue"},
+                                                                    {"favcat", "parentcatid"},
+                                                                    {"favcat", "isextalbumroot"},
+                                                                    {"website", "passiveftp"}})
       EXPECT_TRUE(dm.FieldExists(table, column)) << table << "." << column;
     for (const char* table : {"location", "backup", "backupfile", "al_assoc", "kw_assoc", "pok_assoc", "fid_assoc",
                               "fod_assoc", "sed_assoc"})
@@ -91,11 +103,11 @@ TEST_F(UpgradeTest, FromNothingBuildsTheWholeSchema) {
 
 TEST_F(UpgradeTest, FromVersion430AddsTheLastColumns) {
   const QString path = NewArchive();
-  RunOn(path, {"ALTER TABLE FAVORIETEN DROP FLICKRKEY", "ALTER TABLE FAVORIETEN DROP FLICKRUSER",
-               "ALTER TABLE FOTO DROP FLICKRKEY", "ALTER TABLE FOTO DROP FLICKRUSER",
-               "ALTER TABLE REPORTAGE DROP FLICKRKEY", "ALTER TABLE REPORTAGE DROP FLICKRUSER",
-               "ALTER TABLE FOTOORDER DROP DECORATION",
-               "update systeem set txtvalue = '4.3.0' where systeemkey = 'dbVersion'"});
+  RunOn(path,
+        {"ALTER TABLE FAVORIETEN DROP FLICKRKEY", "ALTER TABLE FAVORIETEN DROP FLICKRUSER",
+         "ALTER TABLE FOTO DROP FLICKRKEY", "ALTER TABLE FOTO DROP FLICKRUSER", "ALTER TABLE REPORTAGE DROP FLICKRKEY",
+         "ALTER TABLE REPORTAGE DROP FLICKRUSER", "ALTER TABLE FOTOORDER DROP DECORATION",
+         "update systeem set txtvalue = '4.3.0' where systeemkey = 'dbVersion'"});
   TdmMain dm;
   ConnectTo(dm, path);
   EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
@@ -160,8 +172,7 @@ TEST(VersionNumber, WorkingNumberOfAVersionText) {
     const char* text;
     int number;
     const char* shortText;
-  } cases[] = {{"4.3.0", 43, "4.3"}, {"4.4.0", 44, "4.4"}, {"2.1", 21, "2.1"},
-               {"", 0, ""}, {"junk", 0, "junk"}};
+  } cases[] = {{"4.3.0", 43, "4.3"}, {"4.4.0", 44, "4.4"}, {"2.1", 21, "2.1"}, {"", 0, ""}, {"junk", 0, "junk"}};
   for (const auto& c : cases) {
     EXPECT_EQ(TdmMain::VersionNumber(c.text), c.number) << c.text;
     EXPECT_EQ(TdmMain::ShortVersion(c.text), QString(c.shortText)) << c.text;
