@@ -76,6 +76,33 @@ ISC_TIMESTAMP EncodeTimestamp(const QDateTime& dt) {
   return ts;
 }
 
+// Ends a transaction without raising; the handle is gone afterwards either way.
+void RollbackQuietly(ITransaction*& transaction) noexcept {
+  if (!transaction) return;
+  try {
+    TStatus status;
+    transaction->rollback(&status);
+  } catch (const FbException&) {
+    transaction->release();
+  }
+  transaction = nullptr;
+}
+
+// Commits, or rolls back and raises: a write that did not commit must not look done.
+void CommitOrThrow(ITransaction*& transaction) {
+  if (!transaction) return;
+  try {
+    Guard([&] {
+      TStatus status;
+      transaction->commit(&status);  // releases on success
+    });
+  } catch (...) {
+    RollbackQuietly(transaction);
+    throw;
+  }
+  transaction = nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -224,48 +251,25 @@ void TFbDatabase::StartTransaction() {
   fTransaction = StartOwnTransaction();
 }
 
-void TFbDatabase::Commit() {
-  if (!fTransaction) return;
-  Guard([&] {
-    TStatus status;
-    fTransaction->commit(&status);  // releases on success
-  });
-  fTransaction = nullptr;
-}
+void TFbDatabase::Commit() { CommitOrThrow(fTransaction); }
 
-void TFbDatabase::Rollback() noexcept {
-  if (!fTransaction) return;
-  try {
-    TStatus status;
-    fTransaction->rollback(&status);
-  } catch (const FbException&) {
-    fTransaction->release();
-  }
-  fTransaction = nullptr;
-}
+void TFbDatabase::Rollback() noexcept { RollbackQuietly(fTransaction); }
 
 void TFbDatabase::Execute(const QString& sql) {
   if (!fAttachment) throw EDatabaseError(QStringLiteral("Database not open"));
   const QByteArray text = sql.toUtf8();
   ITransaction* own = fTransaction ? nullptr : StartOwnTransaction();
-  ITransaction* tra = fTransaction ? fTransaction : own;
   try {
     Guard([&] {
       TStatus status;
-      fAttachment->execute(&status, tra, 0, text.constData(), Dialect, nullptr, nullptr, nullptr, nullptr);
-      if (own) own->commit(&status);
+      fAttachment->execute(&status, fTransaction ? fTransaction : own, 0, text.constData(), Dialect, nullptr,
+                           nullptr, nullptr, nullptr);
     });
   } catch (...) {
-    if (own) {
-      try {
-        TStatus status;
-        own->rollback(&status);
-      } catch (const FbException&) {
-        own->release();
-      }
-    }
+    RollbackQuietly(own);
     throw;
   }
+  CommitOrThrow(own);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,22 +309,12 @@ ITransaction* TFbQuery::UseTransaction() {
 }
 
 void TFbQuery::FinishOwnTransaction(bool commit) noexcept {
-  if (!fOwnTransaction) return;
+  if (!commit) return RollbackQuietly(fOwnTransaction);
   try {
-    TStatus status;
-    if (commit)
-      fOwnTransaction->commit(&status);
-    else
-      fOwnTransaction->rollback(&status);
-  } catch (const FbException&) {
-    try {
-      TStatus status;
-      fOwnTransaction->rollback(&status);
-    } catch (const FbException&) {
-      fOwnTransaction->release();
-    }
+    CommitOrThrow(fOwnTransaction);
+  } catch (const EDatabaseError&) {
+    // Only reads end here: their transaction has nothing to keep.
   }
-  fOwnTransaction = nullptr;
 }
 
 void TFbQuery::Prepare(const QString& sql) {
@@ -539,7 +533,7 @@ void TFbQuery::Execute() {
     throw;
   }
   if (inMeta) inMeta->release();
-  FinishOwnTransaction(true);
+  CommitOrThrow(fOwnTransaction);
 }
 
 void TFbQuery::Open() {
