@@ -1,0 +1,76 @@
+// quillctl as a script sees it: exit status, one error line, readable output.
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+
+namespace {
+
+struct TRun {
+  int status = -1;
+  QString out, err;
+};
+
+class QuillctlTest : public ::testing::Test {
+ protected:
+  TRun Run(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUILLORA_HOME"), fHome.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUILLCTL_PATH), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  }
+  QTemporaryDir fHome;
+};
+
+TEST_F(QuillctlTest, CreateThenInfo) {
+  const QString archive = fHome.filePath(QStringLiteral("photos/a.adb"));
+  TRun created = Run({QStringLiteral("create"), archive});
+  ASSERT_EQ(created.status, 0) << created.err.toStdString();
+
+  TRun info = Run({QStringLiteral("--archive"), archive, QStringLiteral("--json"), QStringLiteral("info")});
+  ASSERT_EQ(info.status, 0) << info.err.toStdString();
+  const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
+  EXPECT_EQ(o.value(QStringLiteral("version")).toString(), QStringLiteral("4.4.0"));
+  EXPECT_EQ(o.value(QStringLiteral("guid")).toString().size(), 38);
+  EXPECT_EQ(o.value(QStringLiteral("rows")).toObject().value(QStringLiteral("FOTO")).toInt(-1), 0);
+}
+
+TEST_F(QuillctlTest, ErrorsAreOneLineWithTheRightStatus) {
+  const QString existing = fHome.filePath(QStringLiteral("keep.adb"));
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("precious");
+  }
+  const struct {
+    QStringList args;
+    int status;
+  } cases[] = {
+      {{QStringLiteral("create"), existing}, 1},  // never overwrites
+      {{QStringLiteral("--archive"), fHome.filePath(QStringLiteral("none.adb")), QStringLiteral("info")}, 1},
+      {{QStringLiteral("--archive"), existing, QStringLiteral("info")}, 1},  // not a database
+      {{QStringLiteral("no-such-command")}, 2},
+      {{QStringLiteral("create")}, 2},
+      {{QStringLiteral("--bogus"), QStringLiteral("info")}, 2},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.err.trimmed().count(QLatin1Char('\n')), 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("quillctl: "))) << r.err.toStdString();
+  }
+  QFile f(existing);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("precious"));
+}
+
+}  // namespace
