@@ -2,13 +2,17 @@
 
 #include "common/log.h"
 #include "common/program_folder.h"
+#include "store/application_settings.h"
 #include "store/archive_factory.h"
+#include "store/archive_list.h"
+#include "store/archive_registration.h"
 #include "store/dm_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
@@ -52,9 +56,23 @@ QString TemplatePath() {
   return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(quill::store::TemplateFileName));
 }
 
+// The database login of the settings; QUILLORA_DB_USER / QUILLORA_DB_PASSWORD
+// override it for scripts.
+TDbCredentials Credentials() {
+  TDbCredentials c = AppSettings().DbCredentials();
+  const TDbCredentials env = TDbCredentials::FromEnvironment();
+  if (qEnvironmentVariableIsSet("QUILLORA_DB_USER")) c.User = env.User;
+  if (qEnvironmentVariableIsSet("QUILLORA_DB_PASSWORD")) c.Password = env.Password;
+  return c;
+}
+
+// --archive, else the registry's current archive.
 TArchiveLocation ArchiveOf(const TGlobalOptions& options) {
-  if (options.Archive.isEmpty()) throw EUsage("no archive given: use --archive PATH or --archive SERVER:PATH");
-  return TArchiveLocation::Parse(options.Archive);
+  if (!options.Archive.isEmpty()) return TArchiveLocation::Parse(options.Archive);
+  const TArchiveObj* current = AppSettings().ArchiveList().Current();
+  if (!current)
+    throw std::runtime_error("no current archive: give --archive PATH, or register one with new-archive or add-archive");
+  return TArchiveLocation{current->Path, current->Server};
 }
 
 // Opens the archive as the main program does (upgrade, GUID on first open).
@@ -71,7 +89,7 @@ const char* const kMainTables[] = {"FOTO",   "FILM",     "REPORTAGE", "CATEGORIE
                                    "KLANT",  "BACKUP",   "LOCATION"};
 
 int PrintInfo(const TGlobalOptions& options, const TArchiveLocation& location) {
-  TdmMain dm;
+  TdmMain dm(Credentials());
   if (!OpenArchive(dm, location)) return 1;
   QJsonObject rows;
   for (const char* table : kMainTables)
@@ -110,7 +128,7 @@ int CmdCreate(const TGlobalOptions& options, const QStringList& args) {
   if (args.size() != 1) throw EUsage("usage: quillctl create PATH");
   const QString path = QFileInfo(args[0]).absoluteFilePath();
   quill::store::CopyTemplate(TemplatePath(), path);
-  TdmMain dm;
+  TdmMain dm(Credentials());
   if (!OpenArchive(dm, TArchiveLocation{path})) return 1;
   if (options.Json)
     PrintJson({{QStringLiteral("archive"), path}, {QStringLiteral("guid"), dm.GetDbGuid()}});
@@ -122,7 +140,7 @@ int CmdCreate(const TGlobalOptions& options, const QStringList& args) {
 int CmdMakeTemplate(const TGlobalOptions&, const QStringList& args) {
   if (args.size() != 1) throw EUsage("usage: quillctl make-template PATH");
   const QString path = QFileInfo(args[0]).absoluteFilePath();
-  quill::store::BuildArchive(path);
+  quill::store::BuildArchive(path, Credentials());
   Out(QStringLiteral("Template %1 written").arg(path));
   return 0;
 }
@@ -166,6 +184,8 @@ int CmdDemo(const TGlobalOptions& options, const QStringList& args) {
   const QString archive = QDir(folder).filePath(QStringLiteral("demo.adb"));
   const QString pictures = QDir(folder).filePath(QStringLiteral("demo-pictures"));
   if (!QFileInfo::exists(archive)) quill::store::CopyTemplate(TemplatePath(), archive);
+  TArchiveList& archives = AppSettings().ArchiveList();
+  if (!archives.FindByPath(archive)) archives.Add(QStringLiteral("localhost"), TArchiveList::kDemoName, archive);
   const int written = WriteDemoPictures(pictures, count);
   if (written != count) {
     Err(QStringLiteral("only %1 of %2 demo pictures could be written to %3").arg(written).arg(count).arg(pictures));
@@ -175,13 +195,69 @@ int CmdDemo(const TGlobalOptions& options, const QStringList& args) {
   return PrintInfo(options, TArchiveLocation{archive});
 }
 
+int CmdNewArchive(const TGlobalOptions& options, const QStringList& args) {
+  if (args.size() != 2) throw EUsage("usage: quillctl new-archive NAME DIR");
+  TApplicationSettings& settings = AppSettings();
+  const TArchiveObj* entry = quill::store::CreateEmptyArchive(settings.ArchiveList(), args[0],
+                                                              QFileInfo(args[1]).absoluteFilePath(), TemplatePath());
+  settings.Save();
+  if (!options.Json) Out(QStringLiteral("New archive created: %1 (%2)").arg(entry->Name, entry->Path));
+  return PrintInfo(options, TArchiveLocation{entry->Path, entry->Server});
+}
+
+int CmdAddArchive(const TGlobalOptions& options, const QStringList& args) {
+  if (args.size() != 1) throw EUsage("usage: quillctl add-archive [SERVER:]PATH");
+  const TArchiveLocation location = TArchiveLocation::Parse(args[0]);
+  TApplicationSettings& settings = AppSettings();
+  TdmMain dm(Credentials());
+  const TArchiveObj* entry =
+      quill::store::AddExistingArchive(settings.ArchiveList(), dm, location.Server, location.Path);
+  dm.Disconnect();
+  settings.Save();
+  if (!options.Json) Out(QStringLiteral("Archive added: %1 (%2)").arg(entry->Name, entry->Path));
+  return PrintInfo(options, TArchiveLocation{entry->Path, entry->Server});
+}
+
+int CmdArchives(const TGlobalOptions& options, const QStringList& args) {
+  if (!args.isEmpty()) throw EUsage("archives takes no arguments");
+  const TArchiveList& archives = AppSettings().ArchiveList();
+  QJsonArray list;
+  for (int i = 0; i < archives.Count(); ++i) {
+    const TArchiveObj* a = archives.Item(i);
+    const bool current = a == archives.Current();
+    if (options.Json) {
+      list.append(QJsonObject{{QStringLiteral("name"), a->Name},
+                              {QStringLiteral("server"), a->Server},
+                              {QStringLiteral("path"), a->Path},
+                              {QStringLiteral("current"), current}});
+    } else {
+      const bool missing = a->IsLocal() && !QFileInfo::exists(a->Path);
+      Out(QStringLiteral("%1 %2  %3%4%5")
+              .arg(current ? QLatin1Char('*') : QLatin1Char(' '))
+              .arg(a->Name, -24)
+              .arg(a->IsLocal() ? QString() : a->Server + QLatin1Char(':'), a->Path,
+                   missing ? QStringLiteral("  (file missing)") : QString()));
+    }
+  }
+  if (options.Json)
+    Out(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)).trimmed());
+  else if (archives.Count() == 0)
+    Out(QStringLiteral("No archives registered."));
+  return 0;
+}
+
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
 
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"help", "help [COMMAND]", "list the commands, or describe one", CmdHelp},
       {"create", "create PATH", "create a new archive at PATH from the template \"new.adb\"", CmdCreate},
-      {"info", "info", "schema version, GUID and row counts of the archive given with --archive", CmdInfo},
+      {"info", "info", "schema version, GUID and row counts of the archive (--archive, else the current one)", CmdInfo},
+      {"new-archive", "new-archive NAME DIR", "create an empty archive DIR/NAME.adb and make it the current one",
+       CmdNewArchive},
+      {"add-archive", "add-archive [SERVER:]PATH", "register an existing archive (upgrading it) as the current one",
+       CmdAddArchive},
+      {"archives", "archives", "list the registered archives; * marks the current one", CmdArchives},
       {"demo", "demo [--pictures N]",
        "make the demo archive \"demo.adb\" and N generated pictures in the program folder", CmdDemo},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
@@ -216,6 +292,10 @@ int Run(const TGlobalOptions& options, const QStringList& args) {
     for (const TCommand& c : Commands())
       if (name == QLatin1String(c.Name)) return c.Handler(options, args.mid(1));
     throw EUsage(("unknown command " + name + " (see: quillctl help)").toStdString());
+  } catch (const quill::store::EArchiveError& e) {
+    Log(QStringLiteral("quillctl.") + name, QStringLiteral("Error: ") + e.Message());
+    Err(e.Message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return 1;
   } catch (const EUsage& e) {
     Err(QString::fromUtf8(e.what()));
     return 2;

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "common/log.h"
 #include "common/program_folder.h"
+#include "store/settings_session.h"
 
 #include <QCoreApplication>
 
@@ -37,5 +38,6 @@ int main(int argc, char* argv[]) {
   if (args.isEmpty()) args << QStringLiteral("help");
 
   TLogSession log(TLog::Mode::Appending);
+  TSettingsSession settings;  // the registry and the database login, shared with the main program
   return quill::cli::Run(options, args);
 }

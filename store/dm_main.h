@@ -5,6 +5,8 @@
 
 #include "store/fb_database.h"
 
+class TTextBlobObj;
+
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,11 @@ class TdmMain {
 
   QStringList ReadSystemBlob(const QString& key);
   void WriteSystemBlob(const QString& key, const QString& text);
+
+  // Settings kept per archive: stored under their class name in SYSTEEM.
+  // The typed wrappers (LoadImportSettings ... SaveRawSettings) call these.
+  void LoadSystemSettings(TTextBlobObj& settings);
+  void SaveSystemSettings(const TTextBlobObj& settings);
 
   // Never raises: a failing phase is rolled back and shown.
   void UpgradeSchema();

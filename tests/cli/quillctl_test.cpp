@@ -1,6 +1,7 @@
 // quillctl as a script sees it: exit status, one error line, readable output.
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -42,6 +43,30 @@ TEST_F(QuillctlTest, CreateThenInfo) {
   EXPECT_EQ(o.value(QStringLiteral("version")).toString(), QStringLiteral("4.4.0"));
   EXPECT_EQ(o.value(QStringLiteral("guid")).toString().size(), 38);
   EXPECT_EQ(o.value(QStringLiteral("rows")).toObject().value(QStringLiteral("FOTO")).toInt(-1), 0);
+}
+
+// Every run is a new process: the registry lives in "quill4.asf".
+TEST_F(QuillctlTest, RegistryCarriesOverBetweenRuns) {
+  const QString folder = fHome.filePath(QStringLiteral("data"));
+  TRun made = Run({QStringLiteral("new-archive"), QStringLiteral("Holiday"), folder});
+  ASSERT_EQ(made.status, 0) << made.err.toStdString();
+
+  TRun list = Run({QStringLiteral("--json"), QStringLiteral("archives")});
+  ASSERT_EQ(list.status, 0) << list.err.toStdString();
+  const QJsonArray archives = QJsonDocument::fromJson(list.out.toUtf8()).array();
+  ASSERT_EQ(archives.size(), 1);
+  EXPECT_EQ(archives[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Holiday"));
+  EXPECT_TRUE(archives[0].toObject().value(QStringLiteral("current")).toBool());
+
+  TRun info = Run({QStringLiteral("--json"), QStringLiteral("info")});  // no --archive: the current one
+  ASSERT_EQ(info.status, 0) << info.err.toStdString();
+  const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
+  EXPECT_EQ(o.value(QStringLiteral("archive")).toString(), folder + QStringLiteral("/Holiday.adb"));
+  EXPECT_EQ(o.value(QStringLiteral("version")).toString(), QStringLiteral("4.4.0"));
+
+  TRun again = Run({QStringLiteral("new-archive"), QStringLiteral("Holiday"), folder});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_TRUE(again.err.contains(QStringLiteral("does already exist!"))) << again.err.toStdString();
 }
 
 TEST_F(QuillctlTest, ErrorsAreOneLineWithTheRightStatus) {

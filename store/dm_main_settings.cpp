@@ -1,0 +1,16 @@
+// Per-archive settings objects in the SYSTEEM table.
+
+#include "store/dm_main.h"
+#include "store/text_blob_obj.h"
+
+void TdmMain::LoadSystemSettings(TTextBlobObj& settings) {
+  settings.ClearWorkingList();  // a clean read: only this archive's text
+  settings.LoadFromStrings(ReadSystemBlob(settings.ClassName()));
+  settings.ClearWorkingList();
+}
+
+void TdmMain::SaveSystemSettings(const TTextBlobObj& settings) {
+  // The row may not exist yet: reading creates it, so the update lands.
+  ReadSystemBlob(settings.ClassName());
+  WriteSystemBlob(settings.ClassName(), settings.ValuesText().join(QStringLiteral("\r\n")));
+}
