@@ -1,6 +1,7 @@
 #include "store/dm_main.h"
 
 #include "common/log.h"
+#include "store/persistence.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -85,16 +86,19 @@ void TdmMain::Connect(const QString& path, const QString& server) {
   const QString databaseString = TFbDatabase::DatabaseString(server, path);
   try {
     fDb.Open(databaseString, fCredentials);
+    TPersistence::SetDatabase(&fDb);  // every persistent object uses this connection
     fPath = path;
     fState = Connected;
     UpgradeSchema();
   } catch (...) {
     fDb.Close();
+    TPersistence::ReleaseDatabase(&fDb);
     fState = Closed;
     fPath.clear();
     if (!previous.isEmpty()) {
       try {
         fDb.Open(previous, fCredentials);
+        TPersistence::SetDatabase(&fDb);
         fPath = previousPath;
         fState = Connected;
       } catch (const std::exception& e) {
@@ -114,6 +118,7 @@ void TdmMain::Disconnect() noexcept {
   }
   fState = Closed;
   fDb.Close();
+  TPersistence::ReleaseDatabase(&fDb);
   fPath.clear();
 }
 

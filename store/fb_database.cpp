@@ -303,7 +303,7 @@ void TFbQuery::Unprepare() noexcept {
 }
 
 ITransaction* TFbQuery::UseTransaction() {
-  if (fDb.Transaction()) return fDb.Transaction();
+  if (fDb.Transaction() && !fIndependent) return fDb.Transaction();
   if (!fOwnTransaction) fOwnTransaction = fDb.StartOwnTransaction();
   return fOwnTransaction;
 }
@@ -605,7 +605,7 @@ bool TFbQuery::IsNull(int index) const {
 
 QByteArray TFbQuery::ReadBlob(const void* blobId) const {
   QByteArray result;
-  ITransaction* tra = fDb.Transaction() ? fDb.Transaction() : fOwnTransaction;
+  ITransaction* tra = fDb.Transaction() && !fIndependent ? fDb.Transaction() : fOwnTransaction;
   Guard([&] {
     TStatus status;
     ISC_QUAD id;

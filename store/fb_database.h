@@ -100,6 +100,11 @@ class TFbQuery {
 
   void Prepare(const QString& sql);
   QString Sql() const { return fSql; }
+  // Runs this query (prepare included, so set it first) in short transactions
+  // of its own even while the database has an explicit one: for writes that
+  // must commit at once and never roll back with the caller's work.
+  void SetIndependent(bool independent) { fIndependent = independent; }
+  bool Independent() const { return fIndependent; }
   // A null QVariant writes NULL. Strings, numbers, dates and byte arrays are
   // converted by the engine to the parameter's type (blobs included).
   void SetParam(const QString& name, const QVariant& value);
@@ -150,6 +155,7 @@ class TFbQuery {
   Firebird::IMessageMetadata* fOutMeta = nullptr;
   Firebird::IResultSet* fResultSet = nullptr;
   Firebird::ITransaction* fOwnTransaction = nullptr;
+  bool fIndependent = false;
   std::vector<Field> fFields;
   std::vector<unsigned char> fRow;
 };
