@@ -1,0 +1,61 @@
+#include "catalogue/dm_film.h"
+
+#include "catalogue/dm_foto.h"
+#include "common/log.h"
+#include "store/dm_main.h"
+
+namespace {
+const QString kModule = QStringLiteral("dmFilm");
+}  // namespace
+
+TdmFilm::TdmFilm(TdmMain& main) : fMain(main) {
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("start"));
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("ready"));
+}
+
+TdmFilm::~TdmFilm() {
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("start"));
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("ready"));
+}
+
+TNamedIds TdmFilm::Brands() {
+  return named_ids::Read(fMain.Database(), QStringLiteral("SELECT MERK, MERKID\nFROM FILMMERK Filmmerk\nORDER BY MERK"),
+                         named_ids::TOrder::NameId);
+}
+
+TNamedIds TdmFilm::Types() {
+  return named_ids::Read(fMain.Database(),
+                         QStringLiteral("SELECT TYPEOMS, TYPEID\nFROM FILMTYPE Filmtype\nORDER BY TYPEOMS"),
+                         named_ids::TOrder::NameId);
+}
+
+QList<TdmFilm::TCategorySeries> TdmFilm::SeriesTree() {
+  QList<TCategorySeries> tree;
+  TFbQuery q(fMain.Database(), QStringLiteral("SELECT DISTINCT Categorie.CATEGORIE, Reportage.OMSCHRIJVING, "
+                                              "Reportage.REPORTAGEID\n"
+                                              "FROM CATEGORIE Categorie\n"
+                                              "   INNER JOIN REPORTAGE Reportage\n"
+                                              "   ON  (Reportage.CATEGORIE = Categorie.CATEGORIEID)  \n"
+                                              "ORDER BY Categorie.CATEGORIE, Reportage.OMSCHRIJVING"));
+  q.Open();
+  while (q.Next()) {
+    const QString category = q.Value(0).toString();
+    if (tree.isEmpty() || tree.last().Category != category) tree.append({category, {}});
+    tree.last().Series.append({q.Value(1).toString(), q.Value(2).toInt()});
+  }
+  return tree;
+}
+
+QString TdmFilm::NextBatchNumber(const QString& year) {
+  return TdmFoto::NumberAfter(TFbQuery::SingleValue(fMain.Database(),
+                                                    QStringLiteral("select max(volgnr) from film\nwhere jaar = :jaar"),
+                                                    {{QStringLiteral("jaar"), year}})
+                                  .toString());
+}
+
+int TdmFilm::BatchId(const QString& year, int number) {
+  const QVariant id =
+      TFbQuery::SingleValue(fMain.Database(), QStringLiteral("select filmid from film where jaar = %1 and volgnr = %2")
+                                                  .arg(QuotedStr(year), QuotedStr(QString::asprintf("%.3d", number))));
+  return id.isNull() ? -1 : id.toInt();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The batch data module: brands, film types, the category/series tree batches
+// are filed in, and batch numbering. Reads raise EDatabaseError.
+
+#include "catalogue/named_ids.h"
+
+#include <QString>
+
+class TdmMain;
+
+class TdmFilm {
+ public:
+  // One category with its series (names with ids), for the series chooser of a batch.
+  struct TCategorySeries {
+    QString Category;
+    TNamedIds Series;
+  };
+
+  explicit TdmFilm(TdmMain& main);
+  ~TdmFilm();
+  TdmFilm(const TdmFilm&) = delete;
+  TdmFilm& operator=(const TdmFilm&) = delete;
+
+  TNamedIds Brands();
+  TNamedIds Types();
+  // Categories by name, each with its series by name; categories without series are left out.
+  QList<TCategorySeries> SeriesTree();
+  // The highest batch number of the year plus one, as three digits: "001" for a new year, and
+  // "000" after "999" (the numbers are three-digit texts).
+  QString NextBatchNumber(const QString& year);
+  // The batch with this year and number; -1 when there is none.
+  int BatchId(const QString& year, int number);
+
+ private:
+  TdmMain& fMain;
+};

@@ -1,0 +1,53 @@
+#include "catalogue/dm_reportage.h"
+
+#include "catalogue/reportage.h"
+#include "common/log.h"
+#include "store/dm_main.h"
+
+namespace {
+const QString kModule = QStringLiteral("dmReportage");
+}  // namespace
+
+TdmReportage::TdmReportage(TdmMain& main) : fMain(main) {
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("start"));
+  Log(kModule + QStringLiteral(".Create"), QStringLiteral("ready"));
+}
+
+TdmReportage::~TdmReportage() {
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("start"));
+  Log(kModule + QStringLiteral(".Destroy"), QStringLiteral("ready"));
+}
+
+TNamedIds TdmReportage::Categories() {
+  return named_ids::Read(fMain.Database(),
+                         QStringLiteral("select categorie, categorieid\nfrom categorie\norder by categorie"),
+                         named_ids::TOrder::NameId);
+}
+
+TNamedIds TdmReportage::SeriesList(int categoryId) {
+  QString sql = QStringLiteral("select reportageid, omschrijving from reportage");
+  if (categoryId >= 0) sql += QStringLiteral("\nwhere categorie = %1").arg(categoryId);
+  sql += QStringLiteral("\norder by omschrijving");
+  return named_ids::Read(fMain.Database(), sql, named_ids::TOrder::IdName);
+}
+
+QList<TdmReportage::TSeriesRow> TdmReportage::SeriesOfCategory(int categoryId) {
+  QList<TSeriesRow> rows;
+  TFbQuery q(fMain.Database(), QStringLiteral("SELECT REPORTAGEID, OMSCHRIJVING, PERIODEVAN, PERIODETOT, LOCATIE\n"
+                                              "FROM REPORTAGE Reportage\n"
+                                              "where categorie = :categorieid\n"
+                                              "ORDER BY OMSCHRIJVING, PERIODEVAN"));
+  q.SetParam(QStringLiteral("categorieid"), categoryId);
+  q.Open();
+  while (q.Next())
+    rows.append({q.Value(0).toInt(), q.Value(1).toString(), q.Value(2).toDateTime(), q.Value(3).toDateTime(),
+                 q.Value(4).toString()});
+  return rows;
+}
+
+bool TdmReportage::TouchSeries(int seriesId) {
+  auto series = TPersObj::CreateLoaded<TReportage>(seriesId);
+  if (series->Id() != seriesId || seriesId <= 0) return false;  // no such row
+  series->MarkModified();
+  return series->Save();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The series data module: categories and series as the windows list them, and
+// the change stamp of a series. Reads raise EDatabaseError.
+//
+// TouchSeries lives here rather than in the archive session: store/ must not
+// reach up into the catalogue, and touching needs TReportage.
+
+#include "catalogue/named_ids.h"
+
+#include <QDateTime>
+
+class TdmMain;
+
+class TdmReportage {
+ public:
+  struct TSeriesRow {
+    int Id = 0;
+    QString Name;
+    QDateTime PeriodFrom;
+    QDateTime PeriodUntil;
+    QString Location;
+  };
+
+  explicit TdmReportage(TdmMain& main);
+  ~TdmReportage();
+  TdmReportage(const TdmReportage&) = delete;
+  TdmReportage& operator=(const TdmReportage&) = delete;
+
+  // Categories by name.
+  TNamedIds Categories();
+  // Series by name: of one category (id 0 or more), or all of them (a negative id).
+  TNamedIds SeriesList(int categoryId = -1);
+  // The series of a category by name, then start of the period.
+  QList<TSeriesRow> SeriesOfCategory(int categoryId);
+
+  // Loads the series, marks it modified and saves it: its change stamp becomes now (the lists
+  // of recent series sort on it). False when there is no such series or the write failed.
+  bool TouchSeries(int seriesId);
+
+ private:
+  TdmMain& fMain;
+};

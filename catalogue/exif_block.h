@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+// The metadata of one image file held in memory: EXIF, IPTC, XMP, the comment and the colour
+// profile. Read it from a file, look at or change tags, and write it back to the same file or
+// into another one (an image rewritten from pixels keeps its EXIF that way). Keys are exiv2's
+// ("Exif.Image.Make", "Iptc.Application2.Keywords", "Xmp.dc.title").
+//
+// exiv2 raises on unreadable files and bad keys; every method catches at this layer, logs
+// "TExifBlock.<Method>" "Error: ..." and answers false (or an empty value).
+class TExifBlock {
+ public:
+  enum class Text {
+    Raw,         // the stored value ("1/200", "2")
+    Interpreted  // as exiv2 prints it for people ("1/200 s", "Not fired")
+  };
+
+  TExifBlock();
+  ~TExifBlock();
+  TExifBlock(TExifBlock&&) noexcept;
+  TExifBlock& operator=(TExifBlock&&) noexcept;
+  TExifBlock(const TExifBlock&) = delete;
+  TExifBlock& operator=(const TExifBlock&) = delete;
+
+  // Reads the metadata of file. False when it is missing or exiv2 does not know its type.
+  bool Open(const QString& file);
+  bool IsOpen() const;
+  QString File() const;
+  // No EXIF, IPTC, XMP, comment nor colour profile.
+  bool IsEmpty() const;
+
+  // Every EXIF tag (makernote tags included) by key; the first of repeated keys wins.
+  QMap<QString, QString> ExifTags(Text text = Text::Raw) const;
+  bool HasTag(const QString& key) const;
+  // Empty when absent.
+  QString Tag(const QString& key, Text text = Text::Raw) const;
+  // Creates the tag when absent. The value is text in the tag's own type ("1", "72/1",
+  // "2008:05:30 15:56:01"); false when it does not read as that type or the key is unknown.
+  bool SetTag(const QString& key, const QString& value);
+  // An absent tag counts as removed.
+  bool RemoveTag(const QString& key);
+
+  // The JPEG thumbnail in the EXIF block (IFD1); empty when there is none.
+  QByteArray Thumbnail() const;
+  bool HasThumbnail() const;
+  // Replaces IFD1 by this JPEG (72 dpi).
+  bool SetThumbnail(const QByteArray& jpeg);
+  void RemoveThumbnail();
+
+  // Writes the block back into File().
+  bool Save();
+  // Writes the block into target, replacing target's metadata; its pixels stay as they are.
+  bool SaveTo(const QString& target) const;
+  // Copies the whole block of source into target.
+  static bool Copy(const QString& source, const QString& target);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
