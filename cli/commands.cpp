@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "catalogue/catalogue.h"
+#include "cli/model_commands.h"
+
 #include "common/log.h"
 #include "common/program_folder.h"
 #include "store/application_settings.h"
@@ -27,8 +30,9 @@ namespace quill::cli {
 namespace {
 
 // A usage error: exit status 2.
-struct EUsage : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct EUsage : TUsageError {
+  explicit EUsage(const char* message) : TUsageError(QString::fromUtf8(message)) {}
+  explicit EUsage(const std::string& message) : TUsageError(QString::fromStdString(message)) {}
 };
 
 struct TCommand {
@@ -71,7 +75,8 @@ TArchiveLocation ArchiveOf(const TGlobalOptions& options) {
   if (!options.Archive.isEmpty()) return TArchiveLocation::Parse(options.Archive);
   const TArchiveObj* current = AppSettings().ArchiveList().Current();
   if (!current)
-    throw std::runtime_error("no current archive: give --archive PATH, or register one with new-archive or add-archive");
+    throw std::runtime_error(
+        "no current archive: give --archive PATH, or register one with new-archive or add-archive");
   return TArchiveLocation{current->Path, current->Server};
 }
 
@@ -246,6 +251,19 @@ int CmdArchives(const TGlobalOptions& options, const QStringList& args) {
   return 0;
 }
 
+// Opens the archive with the catalogue on it, runs one model command and
+// closes the archive again (which saves the archive-wide collections).
+int RunModelCommand(const TModelCommand& command, const TGlobalOptions& options, const QStringList& args) {
+  if (args.isEmpty()) throw EUsage(std::string("usage: quillctl ") + command.Usage);
+  TdmMain dm(Credentials());
+  TCatalogue catalogue(dm);
+  if (!OpenArchive(dm, ArchiveOf(options))) return 1;
+  TModelContext context{catalogue, options.Json};
+  const int status = command.Handler(context, args[0], args.mid(1));
+  dm.Disconnect();
+  return status;
+}
+
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
 
 const std::vector<TCommand>& Commands() {
@@ -263,7 +281,15 @@ const std::vector<TCommand>& Commands() {
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };
-  return commands;
+  static const std::vector<TCommand> all = [] {
+    std::vector<TCommand> list = commands;
+    for (const TModelCommand& m : ModelCommands())
+      list.push_back({m.Name, m.Usage, m.Summary, [&m](const TGlobalOptions& options, const QStringList& args) {
+                        return RunModelCommand(m, options, args);
+                      }});
+    return list;
+  }();
+  return all;
 }
 
 int CmdHelp(const TGlobalOptions&, const QStringList& args) {
@@ -279,8 +305,13 @@ int CmdHelp(const TGlobalOptions&, const QStringList& args) {
   Out(
       QStringLiteral("usage: quillctl [--archive DB] [--home DIR] [--json] COMMAND [ARGS...]\n"
                      "  DB is a path (local archive) or SERVER:PATH (a Firebird server)\n\ncommands:"));
-  for (const TCommand& c : Commands())
-    Out(QStringLiteral("  %1 %2").arg(QLatin1String(c.Usage), -28).arg(QLatin1String(c.Summary)));
+  for (const TCommand& c : Commands()) {
+    const QString usage = QLatin1String(c.Usage);
+    if (usage.size() <= 28)
+      Out(QStringLiteral("  %1 %2").arg(usage, -28).arg(QLatin1String(c.Summary)));
+    else
+      Out(QStringLiteral("  %1\n  %2 %3").arg(usage, QString(28, QLatin1Char(' ')), QLatin1String(c.Summary)));
+  }
   return 0;
 }
 
@@ -296,7 +327,7 @@ int Run(const TGlobalOptions& options, const QStringList& args) {
     Log(QStringLiteral("quillctl.") + name, QStringLiteral("Error: ") + e.Message());
     Err(e.Message().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     return 1;
-  } catch (const EUsage& e) {
+  } catch (const TUsageError& e) {
     Err(QString::fromUtf8(e.what()));
     return 2;
   } catch (const std::exception& e) {

@@ -69,6 +69,44 @@ TEST_F(QuillctlTest, RegistryCarriesOverBetweenRuns) {
   EXPECT_TRUE(again.err.contains(QStringLiteral("does already exist!"))) << again.err.toStdString();
 }
 
+// The catalogue end to end on a fresh archive, as a script would drive it.
+TEST_F(QuillctlTest, ModelFromCategoryToAlbumAndCascadeDelete) {
+  const QString archive = fHome.filePath(QStringLiteral("model.adb"));
+  ASSERT_EQ(Run({"create", archive}).status, 0);
+  const QString photo = QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/Canon_40D.jpg");
+  const QStringList steps[] = {
+      {"category", "add", "Travel"},
+      {"series", "add", "Alps", "--category", "1"},
+      {"batch", "add", "--series", "1", "--year", "2024"},
+      {"photo", "add", "1", photo, photo},
+      {"photo", "tag", "1", "snow", "it's cold"},
+      {"photo", "tag", "2", "SNOW"},
+      {"album", "add", "Best"},
+      {"album", "add-photos", "1", "1", "2"},
+  };
+  for (const QStringList& step : steps) {
+    const TRun r = Run(QStringList{"--archive", archive} + step);
+    ASSERT_EQ(r.status, 0) << step.join(' ').toStdString() << ": " << r.err.toStdString();
+  }
+  auto json = [&](const QStringList& command) {
+    const TRun r = Run(QStringList{"--archive", archive, "--json"} + command);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    return QJsonDocument::fromJson(r.out.toUtf8()).array();
+  };
+  const QJsonArray photos = json({"photo", "list", "1"});
+  ASSERT_EQ(photos.size(), 2);
+  EXPECT_EQ(photos[0].toObject().value("number").toString(), QStringLiteral("001"));
+  EXPECT_EQ(photos[1].toObject().value("number").toString(), QStringLiteral("002"));
+  EXPECT_EQ(photos[1].toObject().value("keywords").toString(), QStringLiteral("snow"));  // found, not made twice
+  EXPECT_EQ(json({"keyword", "list"}).size(), 2);
+  EXPECT_EQ(json({"album", "photos", "1"}).size(), 2);
+
+  ASSERT_EQ(Run({"--archive", archive, "category", "delete", "1"}).status, 0);
+  EXPECT_TRUE(json({"batch", "list"}).isEmpty());
+  EXPECT_TRUE(json({"album", "photos", "1"}).isEmpty());  // the photos left the album with their batch
+  EXPECT_EQ(json({"keyword", "list"}).size(), 2);         // keywords stay
+}
+
 TEST_F(QuillctlTest, ErrorsAreOneLineWithTheRightStatus) {
   const QString existing = fHome.filePath(QStringLiteral("keep.adb"));
   {

@@ -1,0 +1,330 @@
+// quillctl commands over the catalogue: categories, series, batches, photos,
+// keywords and albums. Thin on purpose: the catalogue classes do the work.
+
+#include "cli/model_commands.h"
+
+#include "catalogue/album.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/categorie.h"
+#include "catalogue/dm_album.h"
+#include "catalogue/dm_film.h"
+#include "catalogue/dm_foto.h"
+#include "catalogue/dm_reportage.h"
+#include "catalogue/film.h"
+#include "catalogue/foto.h"
+#include "catalogue/global_keywords.h"
+#include "catalogue/reportage.h"
+#include "common/vx_files.h"
+#include "store/dm_main.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <optional>
+
+namespace quill::cli {
+namespace {
+
+void Print(const QString& text) {
+  QTextStream(stdout) << text << Qt::endl;
+}
+
+// Rows for people (aligned columns) or for scripts (a JSON array).
+class TTable {
+ public:
+  explicit TTable(QStringList columns) : fColumns(std::move(columns)) {}
+  void Add(const QVariantList& row) { fRows << row; }
+  void Print(bool json) const {
+    if (json) {
+      QJsonArray array;
+      for (const QVariantList& row : fRows) {
+        QJsonObject o;
+        for (int i = 0; i < fColumns.size(); ++i) o.insert(fColumns[i], QJsonValue::fromVariant(row.value(i)));
+        array.append(o);
+      }
+      quill::cli::Print(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed());
+      return;
+    }
+    QList<int> widths;
+    for (const QString& c : fColumns) widths << int(c.size());
+    for (const QVariantList& row : fRows)
+      for (int i = 0; i < fColumns.size(); ++i) widths[i] = std::max(widths[i], int(row.value(i).toString().size()));
+    auto line = [&](const QStringList& cells) {
+      QString text;
+      for (int i = 0; i < cells.size(); ++i) text += cells[i].leftJustified(widths[i] + 2);
+      quill::cli::Print(text.trimmed());
+    };
+    line(fColumns);
+    for (const QVariantList& row : fRows) {
+      QStringList cells;
+      for (int i = 0; i < fColumns.size(); ++i) cells << row.value(i).toString();
+      line(cells);
+    }
+  }
+
+ private:
+  QStringList fColumns;
+  QList<QVariantList> fRows;
+};
+
+int IdArg(const QString& text, const char* what) {
+  bool ok = false;
+  const int id = text.toInt(&ok);
+  if (!ok || id < 0) throw TUsageError(QStringLiteral("%1 must be a number, not \"%2\"").arg(what, text));
+  return id;
+}
+
+// "--name value" options after the positional arguments.
+std::optional<QString> Option(QStringList& args, const QString& name) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return std::nullopt;
+  if (at + 1 >= args.size()) throw TUsageError(QStringLiteral("%1 needs a value").arg(name));
+  const QString value = args[at + 1];
+  args.remove(at, 2);
+  return value;
+}
+
+void NoMore(const QStringList& args) {
+  if (!args.isEmpty()) throw TUsageError(QStringLiteral("unexpected argument \"%1\"").arg(args.first()));
+}
+
+// Loads an object that must exist.
+template <class T>
+std::unique_ptr<T> Existing(int id, const char* what) {
+  auto object = TPersObj::CreateLoaded<T>(id);
+  if (object->Id() != id) throw std::runtime_error(QStringLiteral("no %1 with id %2").arg(what).arg(id).toStdString());
+  return object;
+}
+
+template <class T>
+void SaveOrFail(T& object, const char* what) {
+  if (!object.Save())
+    throw std::runtime_error(QStringLiteral("the %1 could not be saved (see log.txt)").arg(what).toStdString());
+}
+
+template <class T>
+int DeleteCommand(QStringList& args, const char* what) {
+  if (args.size() != 1) throw TUsageError(QStringLiteral("usage: ... delete ID"));
+  auto object = Existing<T>(IdArg(args[0], "ID"), what);
+  const QString text = object->DisplayText();
+  object->MarkDeleted();
+  SaveOrFail(*object, what);
+  Print(QStringLiteral("Deleted %1 %2 (%3) with everything below it").arg(what).arg(object->Id()).arg(text));
+  return 0;
+}
+
+int Category(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("list")) {
+    NoMore(args);
+    TTable t({"id", "name"});
+    for (const auto& [name, id] : m.Catalogue.Reportage().Categories()) t.Add({id, name});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    if (args.size() != 1) throw TUsageError(QStringLiteral("usage: category add NAME"));
+    auto c = TPersObj::CreateNew<TCategorie>();
+    c->SetName(args[0]);
+    SaveOrFail(*c, "category");
+    Print(QStringLiteral("Category %1: %2").arg(c->Id()).arg(c->Name()));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TCategorie>(args, "category");
+  throw TUsageError(QStringLiteral("usage: category list|add NAME|delete ID"));
+}
+
+int Series(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("list")) {
+    const std::optional<QString> category = Option(args, QStringLiteral("--category"));
+    NoMore(args);
+    TTable t({"id", "name"});
+    for (const auto& [name, id] : m.Catalogue.Reportage().SeriesList(category ? IdArg(*category, "--category") : -1))
+      t.Add({id, name});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    const std::optional<QString> category = Option(args, QStringLiteral("--category"));
+    const std::optional<QString> location = Option(args, QStringLiteral("--location"));
+    if (args.size() != 1 || !category)
+      throw TUsageError(QStringLiteral("usage: series add NAME --category ID [--location L]"));
+    const int categoryId = IdArg(*category, "--category");
+    Existing<TCategorie>(categoryId, "category");
+    auto s = TPersObj::CreateNew<TReportage>();
+    s->SetName(args[0]);
+    s->SetCategory(categoryId);
+    if (location) s->SetLocation(*location);
+    SaveOrFail(*s, "series");
+    Print(QStringLiteral("Series %1: %2").arg(s->Id()).arg(s->Name()));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TReportage>(args, "series");
+  throw TUsageError(QStringLiteral("usage: series list [--category ID]|add NAME --category ID|delete ID"));
+}
+
+int Batch(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("list")) {
+    const std::optional<QString> year = Option(args, QStringLiteral("--year"));
+    NoMore(args);
+    TTable t({"id", "year", "number"});
+    const QStringList years = year ? QStringList{*year} : m.Catalogue.Foto().Years();
+    for (const QString& y : years)
+      for (const auto& [number, id] : m.Catalogue.Foto().BatchesOfYear(y)) t.Add({id, y, number});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    const std::optional<QString> series = Option(args, QStringLiteral("--series"));
+    const QString year = Option(args, QStringLiteral("--year")).value_or(QString::number(QDate::currentDate().year()));
+    const std::optional<QString> description = Option(args, QStringLiteral("--description"));
+    const std::optional<QString> folder = Option(args, QStringLiteral("--dir"));
+    NoMore(args);
+    if (!series)
+      throw TUsageError(QStringLiteral("usage: batch add --series ID [--year Y] [--description T] [--dir D]"));
+    if (year.size() != 4 || IdArg(year, "--year") < 1000) throw TUsageError(QStringLiteral("--year takes four digits"));
+    const int seriesId = IdArg(*series, "--series");
+    Existing<TReportage>(seriesId, "series");
+    auto b = TPersObj::CreateNew<TFilm>();
+    b->SetReportageId(seriesId);
+    b->SetYear(year);
+    b->SetNumber(m.Catalogue.Film().NextBatchNumber(year));
+    b->SetMonth(QString::number(QDate::currentDate().month()));
+    b->SetDate(QDateTime::currentDateTime());
+    if (description) b->SetDescription(*description);
+    if (folder) b->SetFileDirectory(QFileInfo(*folder).absoluteFilePath());
+    SaveOrFail(*b, "batch");
+    Print(QStringLiteral("Batch %1: %2").arg(b->Id()).arg(b->DisplayText()));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TFilm>(args, "batch");
+  throw TUsageError(QStringLiteral("usage: batch list [--year Y]|add --series ID ...|delete ID"));
+}
+
+int Photo(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("list")) {
+    if (args.size() != 1) throw TUsageError(QStringLiteral("usage: photo list BATCHID"));
+    const int batchId = IdArg(args[0], "BATCHID");
+    Existing<TFilm>(batchId, "batch");
+    TTable t({"id", "number", "file", "keywords"});
+    for (const auto& [number, id] : m.Catalogue.Foto().PhotosOfBatch(batchId)) {
+      auto photo = TPersObj::CreateLoaded<TFoto>(id);
+      t.Add({id, number, photo->FileName(), photo->KeywordTexts().join(QStringLiteral("; "))});
+    }
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    if (args.size() < 2) throw TUsageError(QStringLiteral("usage: photo add BATCHID FILE..."));
+    auto batch = Existing<TFilm>(IdArg(args.takeFirst(), "BATCHID"), "batch");
+    for (const QString& file : args) {
+      const QFileInfo info(file);
+      if (!info.isFile()) throw std::runtime_error(QStringLiteral("File %1 not found").arg(file).toStdString());
+      auto photo = TPersObj::CreateNew<TFoto>();
+      photo->SetFilmId(batch->Id());
+      photo->SetReportageId(batch->ReportageId());
+      photo->SetFotoNr(m.Catalogue.Foto().NextPhotoNumber(batch->Id()));
+      photo->SetFileName(info.absoluteFilePath());  // also the default file; the thumbnail follows
+      photo->SetDiskLabel(vx_files::VolumeLabel(info.absoluteFilePath()));
+      SaveOrFail(*photo, "photo");
+      Print(QStringLiteral("Photo %1: %2 (%3, thumbnail %4x%5)")
+                .arg(photo->Id())
+                .arg(photo->DisplayText(), info.fileName())
+                .arg(photo->Thumbnail().width())
+                .arg(photo->Thumbnail().height()));
+    }
+    return 0;
+  }
+  if (verb == QLatin1String("tag") || verb == QLatin1String("untag")) {
+    if (args.size() < 2) throw TUsageError(QStringLiteral("usage: photo %1 PHOTOID KEYWORD...").arg(verb));
+    auto photo = Existing<TFoto>(IdArg(args.takeFirst(), "PHOTOID"), "photo");
+    for (const QString& keyword : args) {
+      if (verb == QLatin1String("tag"))
+        photo->AddKeyword(keyword);
+      else
+        photo->RemoveKeyword(keyword);
+    }
+    SaveOrFail(*photo, "photo");
+    Print(
+        QStringLiteral("Photo %1 keywords: %2").arg(photo->Id()).arg(photo->KeywordTexts().join(QStringLiteral("; "))));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TFoto>(args, "photo");
+  throw TUsageError(
+      QStringLiteral("usage: photo list BATCHID|add BATCHID FILE...|tag|untag PHOTOID KEYWORD...|delete ID"));
+}
+
+int Keyword(TModelContext& m, QString verb, QStringList args) {
+  if (verb != QLatin1String("list")) throw TUsageError(QStringLiteral("usage: keyword list"));
+  NoMore(args);
+  TTable t({"id", "keyword"});
+  for (const auto& [text, keyword] : m.Catalogue.GlobalKeywords().SortedList()) t.Add({keyword->Id(), text});
+  t.Print(m.Json);
+  return 0;
+}
+
+int Album(TModelContext& m, QString verb, QStringList args) {
+  TdmAlbum& albums = m.Catalogue.Album();
+  if (verb == QLatin1String("list")) {
+    NoMore(args);
+    TTable t({"id", "name"});
+    for (const TIdName& a : albums.AlbumNames()) t.Add({a.Id, a.Name});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    const std::optional<QString> category = Option(args, QStringLiteral("--category"));
+    if (args.size() != 1) throw TUsageError(QStringLiteral("usage: album add NAME [--category ID]"));
+    auto a = TPersObj::CreateNew<TAlbum>();
+    a->SetName(args[0]);
+    if (category) a->SetCategoryId(IdArg(*category, "--category"));
+    SaveOrFail(*a, "album");
+    Print(QStringLiteral("Album %1: %2").arg(a->Id()).arg(a->Name()));
+    return 0;
+  }
+  if (verb == QLatin1String("add-photos")) {
+    if (args.size() < 2) throw TUsageError(QStringLiteral("usage: album add-photos ALBUMID PHOTOID..."));
+    const int albumId = IdArg(args.takeFirst(), "ALBUMID");
+    std::vector<int> ids;
+    for (const QString& a : args) ids.push_back(IdArg(a, "PHOTOID"));
+    const TAddToAlbumResult r = albums.AddToAlbum(ids, albumId);
+    Print(QStringLiteral("Added %1 photo(s)").arg(r.Added));
+    if (r.Duplicates > 0) Print(QStringLiteral("Some duplicates are ignored"));
+    if (!r.Errors.isEmpty()) throw std::runtime_error(r.Errors.join(QStringLiteral("; ")).toStdString());
+    return 0;
+  }
+  if (verb == QLatin1String("photos")) {
+    if (args.size() != 1) throw TUsageError(QStringLiteral("usage: album photos ALBUMID"));
+    TTable t({"position", "id", "caption", "file"});
+    for (const TAlbumPhotoItem& item : albums.AlbumPhotos(IdArg(args[0], "ALBUMID")))
+      t.Add({item.Position, item.PhotoId, item.Caption, item.File});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TAlbum>(args, "album");
+  throw TUsageError(
+      QStringLiteral("usage: album list|add NAME|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID"));
+}
+
+}  // namespace
+
+const std::vector<TModelCommand>& ModelCommands() {
+  static const std::vector<TModelCommand> commands = {
+      {"category", "category list|add NAME|delete ID", "the categories; deleting one deletes its series", Category},
+      {"series", "series list [--category ID]|add NAME --category ID [--location L]|delete ID",
+       "the series; deleting one deletes its batches", Series},
+      {"batch", "batch list [--year Y]|add --series ID [--year Y] [--description T] [--dir D]|delete ID",
+       "the batches, numbered per year; deleting one deletes its photos", Batch},
+      {"photo", "photo list BATCHID|add BATCHID FILE...|tag PHOTOID KEYWORD...|untag PHOTOID KEYWORD...|delete ID",
+       "the photos of a batch; adding one makes its thumbnail", Photo},
+      {"keyword", "keyword list", "the archive's keywords", Keyword},
+      {"album", "album list|add NAME [--category ID]|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID",
+       "albums and the photos in them", Album},
+  };
+  return commands;
+}
+
+}  // namespace quill::cli
