@@ -137,6 +137,50 @@ QMap<QString, QString> TExifBlock::ExifTags(Text text) const {
   return tags;
 }
 
+QList<TExifBlock::TEntry> TExifBlock::ExifEntries() const {
+  QList<TEntry> entries;
+  if (!IsOpen()) return entries;
+  Guarded("ExifEntries", [&] {
+    const Exiv2::ExifData& exif = d_->image->exifData();
+    for (const Exiv2::Exifdatum& datum : exif) {
+      TEntry entry;
+      entry.Key = FromStd(datum.key());
+      entry.Number = datum.tag();
+      entry.Group = FromStd(datum.groupName());
+      entry.Name = FromStd(datum.tagName());
+      entry.Label = FromStd(datum.tagLabel());
+      entry.Type = QString::fromLatin1(datum.typeName() ? datum.typeName() : "");
+      entry.Size = qint64(datum.size());
+      entry.Raw = FromStd(datum.toString());
+      // One value exiv2 cannot print must not cost the others.
+      try {
+        entry.Text = FromStd(datum.print(&exif));
+      } catch (const std::exception&) {
+        entry.Text = entry.Raw;
+      }
+      entries.append(entry);
+    }
+    return true;
+  });
+  return entries;
+}
+
+QString TExifBlock::Comment() const {
+  QString comment;
+  if (!IsOpen()) return comment;
+  Guarded("Comment", [&] {
+    comment = FromStd(d_->image->comment());
+    return true;
+  });
+  return comment;
+}
+
+QSize TExifBlock::PixelSize() const {
+  if (!IsOpen()) return {};
+  const QSize size(d_->image->pixelWidth(), d_->image->pixelHeight());
+  return size.width() > 0 && size.height() > 0 ? size : QSize();
+}
+
 bool TExifBlock::HasTag(const QString& key) const {
   if (!IsOpen()) return false;
   Exiv2::Image& image = *d_->image;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -36,6 +38,26 @@ class TExifBlock {
 
   // Every EXIF tag (makernote tags included) by key; the first of repeated keys wins.
   QMap<QString, QString> ExifTags(Text text = Text::Raw) const;
+
+  // One EXIF tag as exiv2 names and shows it.
+  struct TEntry {
+    QString Key;      // "Exif.Photo.ExposureTime"
+    int Number = 0;   // the tag id, 0x829a
+    QString Group;    // "Photo", "Canon", "Thumbnail"
+    QString Name;     // "ExposureTime"; "0x1234" for a tag exiv2 does not know
+    QString Label;    // "Exposure Time"
+    QString Type;     // "Rational", "Undefined"
+    qint64 Size = 0;  // bytes of the value
+    QString Raw;      // "1/160"
+    QString Text;     // "1/160 s"
+  };
+  // Every EXIF tag in the order exiv2 read it, repeated keys included.
+  QList<TEntry> ExifEntries() const;
+  // The file's own comment (the JPEG COM segment); empty when none.
+  QString Comment() const;
+  // The pixel size exiv2 read from the image structure; empty when unknown.
+  QSize PixelSize() const;
+
   bool HasTag(const QString& key) const;
   // Empty when absent.
   QString Tag(const QString& key, Text text = Text::Raw) const;
