@@ -1,6 +1,6 @@
 #include "intake/exif_data.h"
 
-#include "intake/foto_info.h"
+#include "intake/photo_info.h"
 
 TExifData::TExifData() {
   const auto group = [this](const char* title, std::initializer_list<const char*> names) {

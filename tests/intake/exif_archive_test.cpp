@@ -7,7 +7,7 @@
 #include "intake/exif_data.h"
 #include "intake/exif_date_repair.h"
 #include "intake/exif_xml.h"
-#include "intake/foto_info.h"
+#include "intake/photo_info.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/foto.h"

@@ -1,4 +1,4 @@
-#include "intake/foto_info.h"
+#include "intake/photo_info.h"
 
 #include "catalogue/foto.h"
 
