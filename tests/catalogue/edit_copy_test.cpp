@@ -9,32 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_folder_test_base.h"
+
 #include "qt_printers.h"
 
 namespace {
 
-class EditCopy : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-  QString Path(const QString& relative) const { return dir.filePath(relative); }
-
-  QString Make(const QString& relative, const QByteArray& content = "x") {
-    const QString path = Path(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-    return path;
-  }
-
-  static QByteArray Content(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  QTemporaryDir dir;
-};
+class EditCopy : public TempFolderTest {};
 
 TEST_F(EditCopy, NameTakesTheFirstFreeCounter) {
   struct Case {

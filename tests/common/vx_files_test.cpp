@@ -8,37 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_folder_test_base.h"
+
 using namespace vx_files;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public TempFolderTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-  QString Path(const QString& relative) const { return dir.filePath(relative); }
-
-  QString Make(const QString& relative, const QByteArray& content = "x") {
-    const QString path = Path(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-    return path;
-  }
-
-  static QByteArray Content(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
   QStringList Relative(const QStringList& paths) const {
     QStringList names;
     for (const QString& path : paths) names << QDir(dir.path()).relativeFilePath(path);
     return names;
   }
-
-  QTemporaryDir dir;
 };
 
 TEST(DriveTypes, MappedFromWhatTheSystemReports) {
