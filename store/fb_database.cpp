@@ -251,9 +251,13 @@ void TFbDatabase::StartTransaction() {
   fTransaction = StartOwnTransaction();
 }
 
-void TFbDatabase::Commit() { CommitOrThrow(fTransaction); }
+void TFbDatabase::Commit() {
+  CommitOrThrow(fTransaction);
+}
 
-void TFbDatabase::Rollback() noexcept { RollbackQuietly(fTransaction); }
+void TFbDatabase::Rollback() noexcept {
+  RollbackQuietly(fTransaction);
+}
 
 void TFbDatabase::Execute(const QString& sql) {
   if (!fAttachment) throw EDatabaseError(QStringLiteral("Database not open"));
@@ -262,8 +266,8 @@ void TFbDatabase::Execute(const QString& sql) {
   try {
     Guard([&] {
       TStatus status;
-      fAttachment->execute(&status, fTransaction ? fTransaction : own, 0, text.constData(), Dialect, nullptr,
-                           nullptr, nullptr, nullptr);
+      fAttachment->execute(&status, fTransaction ? fTransaction : own, 0, text.constData(), Dialect, nullptr, nullptr,
+                           nullptr, nullptr);
     });
   } catch (...) {
     RollbackQuietly(own);
@@ -513,7 +517,7 @@ void TFbQuery::BuildInput(std::vector<unsigned char>& buffer, IMessageMetadata*&
   });
 }
 
-void TFbQuery::Execute() {
+void TFbQuery::RunWithInput(const TInputCall& call) {
   if (!fStatement) throw EDatabaseError(QStringLiteral("Statement not prepared"));
   Close();
   ITransaction* tra = UseTransaction();
@@ -523,9 +527,7 @@ void TFbQuery::Execute() {
     BuildInput(in, inMeta);
     Guard([&] {
       TStatus status;
-      // A singleton select (or EXECUTE PROCEDURE) returns its row here.
-      fStatement->execute(&status, tra, inMeta, in.empty() ? nullptr : in.data(), fFields.empty() ? nullptr : fOutMeta,
-                          fFields.empty() ? nullptr : fRow.data());
+      call(&status, tra, inMeta, in.empty() ? nullptr : in.data());
     });
   } catch (...) {
     if (inMeta) inMeta->release();
@@ -533,27 +535,21 @@ void TFbQuery::Execute() {
     throw;
   }
   if (inMeta) inMeta->release();
+}
+
+void TFbQuery::Execute() {
+  RunWithInput([this](ThrowStatusWrapper* status, ITransaction* tra, IMessageMetadata* inMeta, void* in) {
+    // A singleton select (or EXECUTE PROCEDURE) returns its row here.
+    fStatement->execute(status, tra, inMeta, in, fFields.empty() ? nullptr : fOutMeta,
+                        fFields.empty() ? nullptr : fRow.data());
+  });
   CommitOrThrow(fOwnTransaction);
 }
 
 void TFbQuery::Open() {
-  if (!fStatement) throw EDatabaseError(QStringLiteral("Statement not prepared"));
-  Close();
-  ITransaction* tra = UseTransaction();
-  IMessageMetadata* inMeta = nullptr;
-  try {
-    std::vector<unsigned char> in;
-    BuildInput(in, inMeta);
-    Guard([&] {
-      TStatus status;
-      fResultSet = fStatement->openCursor(&status, tra, inMeta, in.empty() ? nullptr : in.data(), fOutMeta, 0);
-    });
-  } catch (...) {
-    if (inMeta) inMeta->release();
-    FinishOwnTransaction(false);
-    throw;
-  }
-  if (inMeta) inMeta->release();
+  RunWithInput([this](ThrowStatusWrapper* status, ITransaction* tra, IMessageMetadata* inMeta, void* in) {
+    fResultSet = fStatement->openCursor(status, tra, inMeta, in, fOutMeta, 0);
+  });
 }
 
 bool TFbQuery::Next() {

@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace Firebird {
+class ThrowStatusWrapper;
 class IAttachment;
 class ITransaction;
 class IStatement;
@@ -143,6 +145,11 @@ class TFbQuery {
   int Require(const QString& name) const;
   void Unprepare() noexcept;
   void BuildInput(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta);
+  // Builds the input message and makes one call with it; on failure this
+  // query's own transaction is rolled back.
+  using TInputCall =
+      std::function<void(Firebird::ThrowStatusWrapper*, Firebird::ITransaction*, Firebird::IMessageMetadata*, void*)>;
+  void RunWithInput(const TInputCall& call);
   Firebird::ITransaction* UseTransaction();
   void FinishOwnTransaction(bool commit) noexcept;
   QByteArray ReadBlob(const void* blobId) const;
