@@ -1,0 +1,66 @@
+#include "intake/export_file_info.h"
+
+#include "catalogue/foto.h"
+#include "common/vx_utils.h"
+#include "store/persistence.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TFoto> LoadPhoto(int id) {
+  if (id <= 0 || !TPersistence::Database()) return nullptr;
+  try {
+    auto photo = TPersObj::CreateLoaded<TFoto>(id);
+    if (photo->Id() == id) return photo;
+  } catch (const std::exception&) {
+    // A photo that cannot be read leaves the template as it is.
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TExportFileInfo::TExportFileInfo(const QString& source, const QString& targetDirectory, const QString& targetExt)
+    : TFileInfo(source),
+      fTargetDirectory(targetDirectory),
+      fTargetBaseName(BaseNameOf(source)),
+      fTargetExt(targetExt.isEmpty() ? ExtensionOf(source) : targetExt) {}
+
+QString TExportFileInfo::TargetPath() const {
+  return JoinPath(fTargetDirectory, FileNameOf(fTargetBaseName) + fTargetExt);
+}
+
+void TExportFileInfo::ApplyCase(bool upper) {
+  fTargetBaseName = upper ? fTargetBaseName.toUpper() : fTargetBaseName.toLower();
+  fTargetExt = upper ? fTargetExt.toUpper() : fTargetExt.toLower();
+}
+
+bool TExportFileInfo::Copy(bool overwrite) {
+  const QString target = TargetPath();
+  if (fDone || SamePath(SourceFileName(), target)) return true;
+  if (!CopyCompleteFile(SourceFileName(), target, overwrite, &fCopyError)) return false;
+  fDone = true;
+  MoveSourceTo(target);
+  return true;
+}
+
+QString TExportFileInfo::ExpandTemplate(const QString& text, int sequenceNumber) const {
+  const std::unique_ptr<TFoto> photo = LoadPhoto(fPhotoId);
+  if (!photo) return text;
+  const QChar t = vx_utils::TimeSeparator();
+  const QString time = QStringLiteral("HH%1mm%1ss").arg(t);
+  QString result = text;
+  result.replace(QStringLiteral("{PHOTOGRAPHER}"), photo->Photographer(), Qt::CaseInsensitive);
+  result.replace(QStringLiteral("{DATE}"), photo->ExifDate().date().toString(vx_utils::SystemDateFormat()),
+                 Qt::CaseInsensitive);
+  result.replace(QStringLiteral("{TIME}"), photo->ExifTime().time().toString(time), Qt::CaseInsensitive);
+  result.replace(QStringLiteral("{SEQNO}"), QString::number(sequenceNumber), Qt::CaseInsensitive);
+  result.replace(QStringLiteral("{FILENAME}"), FileNameOf(photo->DefaultFileName()), Qt::CaseInsensitive);
+  return result;
+}
+
+void TExportFileInfo::RenameToNumbered(const QString& prefixTemplate, int digits, int sequenceNumber) {
+  fTargetBaseName = ExpandTemplate(prefixTemplate, 0) + QString::asprintf("%.*d", digits, sequenceNumber);
+}
