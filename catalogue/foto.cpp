@@ -401,31 +401,36 @@ void TFoto::LoadChildrenBulk(std::span<TPersObj* const> items) {
   const int filmId = *films.cbegin();
   const std::vector<std::pair<QString, QVariant>> batchParam = {{QStringLiteral("filmid"), filmId}};
 
-  std::vector<TRowData> linkRows, copyRows;
+  // Link rows are two integers each: read by position, grouped as they arrive.
+  QHash<int, std::vector<int>> links;
+  auto readLinks = [&links](const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    TFbDatabase* db = TPersistence::Database();
+    if (!db) return;
+    TFbQuery q(*db, sql);
+    for (const auto& [name, value] : params) q.SetParam(name, value);
+    q.Open();
+    while (q.Next()) links[q.Value(0).toInt()].push_back(q.Value(1).toInt());
+  };
+  std::vector<TRowData> copyRows;
   if (oneBatch) {
-    linkRows = TPersistence::ReadRows(QStringLiteral("select k.parentid, k.childid from KW_ASSOC k "
-                                                     "join foto f on f.fotoid = k.parentid "
-                                                     "where f.filmid = :filmid order by k.associd"),
-                                      batchParam);
+    readLinks(QStringLiteral("select k.parentid, k.childid from KW_ASSOC k "
+                             "join foto f on f.fotoid = k.parentid "
+                             "where f.filmid = :filmid order by k.associd"),
+              batchParam);
     copyRows = TPersistence::ReadRows(QStringLiteral("select r.* from reproducties r "
                                                      "join foto f on f.fotoid = r.fotoid "
                                                      "where f.filmid = :filmid order by r.reproid"),
                                       batchParam);
   } else {
     for (const QString& chunk : IdChunks(ids)) {
-      for (TRowData& row : TPersistence::ReadRows(
-               QStringLiteral("select parentid, childid from KW_ASSOC where parentid in (%1) order by associd")
-                   .arg(chunk)))
-        linkRows.push_back(std::move(row));
+      readLinks(
+          QStringLiteral("select parentid, childid from KW_ASSOC where parentid in (%1) order by associd").arg(chunk),
+          {});
       for (TRowData& row : TPersistence::ReadRows(
                QStringLiteral("select * from reproducties where fotoid in (%1) order by reproid").arg(chunk)))
         copyRows.push_back(std::move(row));
     }
   }
-
-  QHash<int, std::vector<int>> links;
-  for (const TRowData& row : linkRows)
-    links[row.AsInteger(QStringLiteral("parentid"))].push_back(row.AsInteger(QStringLiteral("childid")));
   std::map<int, std::vector<std::unique_ptr<TPersObj>>> copies;
   const TPersClass& copyClass = TCopy::StaticClass();
   for (const TRowData& row : copyRows)
@@ -441,9 +446,16 @@ void TFoto::LoadChildrenBulk(std::span<TPersObj* const> items) {
                      {row.AsString(QStringLiteral("jaar")), row.AsString(QStringLiteral("volgnr")),
                       row.AsString(QStringLiteral("maand"))});
 
+  // Every photo links into the same keyword list: its members are looked up by id once.
+  TPOCollection* master = static_cast<TFoto*>(items.front())->fKeywords.Master();
+  const QHash<int, TPersObj*> keywordsById = TPOAssociation::MembersById(*master);
   for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
     TFoto* photo = it.value();
-    photo->fKeywords.LoadFromChildIds(links.value(it.key()));
+    const std::vector<int> childIds = links.value(it.key());
+    if (photo->fKeywords.Master() == master)
+      photo->fKeywords.LoadFromChildIds(childIds, keywordsById);
+    else
+      photo->fKeywords.LoadFromChildIds(childIds);
     photo->fCopies.LoadFrom(std::move(copies[it.key()]));
     photo->fBatch = batches.value(photo->fFilmId);
   }

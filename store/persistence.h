@@ -27,6 +27,8 @@ class TRowData {
   QStringList Columns() const;
   QVariant ValueAt(int index) const { return fValues.at(size_t(index)).second; }
   QString ColumnAt(int index) const { return fValues.at(size_t(index)).first; }
+  // Replaces the value at a position; the column stays.
+  void SetValueAt(int index, const QVariant& value) { fValues.at(size_t(index)).second = value; }
 
   QString AsString(const QString& column) const { return Value(column).toString(); }
   int AsInteger(const QString& column) const { return Value(column).toInt(); }

@@ -47,16 +47,22 @@ void TPOAssociation::Load() {
 }
 
 void TPOAssociation::LoadFromChildIds(const std::vector<int>& childIds) {
-  Clear();
-  MarkLoaded();
-  // One pass over the master instead of one walk per link; the first visible
-  // object with an id wins, as a walk from the start would find it.
+  LoadFromChildIds(childIds, MembersById(*fMaster));
+}
+
+QHash<int, TPersObj*> TPOAssociation::MembersById(TPOCollection& master) {
   QHash<int, TPersObj*> byId;
-  TEnumerator members = fMaster->GetEnumerator();
+  TEnumerator members = master.GetEnumerator();
   while (TPersObj* member = members.Next())
     if (!byId.contains(member->Id())) byId.insert(member->Id(), member);
+  return byId;
+}
+
+void TPOAssociation::LoadFromChildIds(const std::vector<int>& childIds, const QHash<int, TPersObj*>& masterById) {
+  Clear();
+  MarkLoaded();
   for (int id : childIds)
-    if (TPersObj* child = byId.value(id)) fLoaded.push_back(Hold(child));
+    if (TPersObj* child = masterById.value(id)) fLoaded.push_back(Hold(child));
 }
 
 void TPOAssociation::RemoveAll() {

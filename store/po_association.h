@@ -11,6 +11,8 @@
 
 #include "store/po_collection.h"
 
+#include <QHash>
+
 class TPOAssociation : public TPOCollection {
  public:
   TPOAssociation(TPOCollection& master, TPersObj* owner, const QString& linkTable);
@@ -35,6 +37,10 @@ class TPOAssociation : public TPOCollection {
   // Fills the association with children picked from its master by id,
   // without a query: for bulk hooks that read the links of many parents at once.
   void LoadFromChildIds(const std::vector<int>& childIds);
+  // The same with the master's visible members by id (MembersById), made once for many parents.
+  void LoadFromChildIds(const std::vector<int>& childIds, const QHash<int, TPersObj*>& masterById);
+  // The first visible member with each id, as a walk from the start finds it.
+  static QHash<int, TPersObj*> MembersById(TPOCollection& master);
 
   TPOCollection* Master() const { return fMaster; }
   QString LinkTable() const { return fLinkTable; }

@@ -37,11 +37,19 @@ bool TPOCollection::ReadObjects(bool perRow) {
   try {
     TFbQuery q(*db, sql);
     q.Open();
+    TRowData r;
     while (q.Next()) {
       if (perRow)
         ids.push_back(q.Value(fItemClass->KeyFieldName).toInt());
-      else
-        objects.push_back(fItemClass->CreateFromRow(TRowData::FromQuery(q)));
+      else {
+        // The columns are named and indexed once; later rows only take new values. A select whose
+        // names repeat folds them, so its positions differ and every row is built anew.
+        if (r.IsEmpty() || r.Count() != q.FieldCount())
+          r = TRowData::FromQuery(q);
+        else
+          for (int i = 0; i < r.Count(); ++i) r.SetValueAt(i, q.Value(i));
+        objects.push_back(fItemClass->CreateFromRow(r));
+      }
     }
   } catch (const EDatabaseError& e) {
     ReportSelectError(sql, e.Message());
