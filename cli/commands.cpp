@@ -1,6 +1,12 @@
 #include "cli/commands.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/categorie.h"
+#include "catalogue/dm_film.h"
+#include "catalogue/dm_foto.h"
+#include "catalogue/film.h"
+#include "catalogue/foto.h"
+#include "catalogue/reportage.h"
 #include "cli/model_commands.h"
 
 #include "common/log.h"
@@ -12,6 +18,7 @@
 #include "store/dm_main.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -178,6 +185,43 @@ int WriteDemoPictures(const QString& folder, int count) {
   return written;
 }
 
+// A first run files the pictures under a demo category, series and batch, each
+// photo with its thumbnail; later runs find them catalogued and leave them.
+int CatalogueDemoPictures(const QString& archive, const QString& pictures) {
+  TdmMain dm(Credentials());
+  TCatalogue catalogue(dm);
+  if (!OpenArchive(dm, TArchiveLocation{archive})) return -1;
+  if (catalogue.Foto().PhotoCount() > 0) return 0;
+  auto category = TPersObj::CreateNew<TCategorie>();
+  category->SetName(QStringLiteral("Demo"));
+  auto series = TPersObj::CreateNew<TReportage>();
+  series->SetName(QStringLiteral("Generated pictures"));
+  series->SetCategory(category->Id());
+  const QString year = QString::number(QDate::currentDate().year());
+  auto batch = TPersObj::CreateNew<TFilm>();
+  batch->SetReportageId(series->Id());
+  batch->SetYear(year);
+  batch->SetNumber(catalogue.Film().NextBatchNumber(year));
+  batch->SetMonth(QString::number(QDate::currentDate().month()));
+  batch->SetDate(QDateTime::currentDateTime());
+  batch->SetFileDirectory(pictures);
+  if (!category->Save() || !series->Save() || !batch->Save())
+    throw std::runtime_error("the demo batch could not be saved");
+  int count = 0;
+  for (const QFileInfo& file : QDir(pictures).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+    auto photo = TPersObj::CreateNew<TFoto>();
+    photo->SetFilmId(batch->Id());
+    photo->SetReportageId(series->Id());
+    photo->SetFotoNr(catalogue.Foto().NextPhotoNumber(batch->Id()));
+    photo->SetFileName(file.absoluteFilePath());
+    photo->AddKeyword(QStringLiteral("demo"));
+    if (!photo->Save()) throw std::runtime_error("a demo photo could not be saved");
+    ++count;
+  }
+  dm.Disconnect();
+  return count;
+}
+
 int CmdDemo(const TGlobalOptions& options, const QStringList& args) {
   int count = 12;
   for (int k = 0; k < args.size(); ++k) {
@@ -197,6 +241,9 @@ int CmdDemo(const TGlobalOptions& options, const QStringList& args) {
     return 1;
   }
   if (!options.Json) Out(QStringLiteral("Demo pictures: %1 in %2").arg(written).arg(pictures));
+  const int catalogued = CatalogueDemoPictures(archive, pictures);
+  if (catalogued < 0) return 1;
+  if (!options.Json && catalogued > 0) Out(QStringLiteral("Catalogued: %1 photos with thumbnails").arg(catalogued));
   return PrintInfo(options, TArchiveLocation{archive});
 }
 
@@ -276,8 +323,8 @@ const std::vector<TCommand>& Commands() {
       {"add-archive", "add-archive [SERVER:]PATH", "register an existing archive (upgrading it) as the current one",
        CmdAddArchive},
       {"archives", "archives", "list the registered archives; * marks the current one", CmdArchives},
-      {"demo", "demo [--pictures N]",
-       "make the demo archive \"demo.adb\" and N generated pictures in the program folder", CmdDemo},
+      {"demo", "demo [--pictures N]", "make the demo archive \"demo.adb\" with N generated pictures catalogued in it",
+       CmdDemo},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };

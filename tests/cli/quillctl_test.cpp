@@ -107,6 +107,18 @@ TEST_F(QuillctlTest, ModelFromCategoryToAlbumAndCascadeDelete) {
   EXPECT_EQ(json({"keyword", "list"}).size(), 2);         // keywords stay
 }
 
+TEST_F(QuillctlTest, DemoArchiveHoldsItsPicturesOnce) {
+  for (int run = 0; run < 2; ++run) {
+    const TRun r = Run({"--json", "demo", "--pictures", "3"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value("rows").toObject().value("FOTO").toInt(), 3) << "run " << run;
+  }
+  const QJsonArray archives = QJsonDocument::fromJson(Run({"--json", "archives"}).out.toUtf8()).array();
+  ASSERT_EQ(archives.size(), 1);
+  EXPECT_EQ(archives[0].toObject().value("name").toString(), QStringLiteral("Demo Quillora 4"));
+}
+
 TEST_F(QuillctlTest, ErrorsAreOneLineWithTheRightStatus) {
   const QString existing = fHome.filePath(QStringLiteral("keep.adb"));
   {
