@@ -268,6 +268,9 @@ void TApplicationSettings::LoadValues() {
     }
   }
 
+  // The RAW settings are loaded and saved with the import options.
+  fImportOptions.AttachRawSettings(&fRawSettings);
+
   // Lines of objects this version does not have yet go back into the file unchanged; text that does
   // not even look like "Class.name=" is dropped.
   static const QRegularExpression kForeignKey(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\.[^=]*="));

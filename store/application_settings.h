@@ -6,7 +6,10 @@
 #include "store/archive_state.h"
 #include "store/fb_database.h"
 #include "store/form_list.h"
+#include "store/import_options.h"
+#include "store/import_settings.h"
 #include "store/photographer_list.h"
+#include "store/raw_settings.h"
 #include "store/side_bar_state.h"
 #include "store/text_blob_obj.h"
 
@@ -186,6 +189,10 @@ class TApplicationSettings : public TTextBlobObj {
   const TArchiveList& ArchiveList() const { return fArchiveList; }
   TFormList& FormList() { return fFormList; }
   TPhotographerList& PhotographerList() { return fPhotographerList; }
+  // The import options use RawSettings() once the settings are loaded.
+  TImportOptions& ImportOptions() { return fImportOptions; }
+  TImportSettings& ImportSettings() { return fImportSettings; }
+  TRawSettings& RawSettings() { return fRawSettings; }
 
  private:
   bool KeyringAvailable() const;
@@ -210,6 +217,9 @@ class TApplicationSettings : public TTextBlobObj {
   TArchiveList fArchiveList;
   TFormList fFormList;
   TPhotographerList fPhotographerList;
+  TImportOptions fImportOptions;
+  TImportSettings fImportSettings;
+  TRawSettings fRawSettings;
 
   // The contained settings objects, written after the own keys in this fixed order and each reading the
   // complete text on load: TArchiveState, TSideBarState, TArchiveList, TScanState, TPresentationState,
@@ -227,14 +237,14 @@ class TApplicationSettings : public TTextBlobObj {
       &fPhotographerList,
       nullptr,  // TOrderStatusSettings
       nullptr,  // TImportDeviceList
-      nullptr,  // TImportOptions
-      nullptr,  // TImportSettings
+      &fImportOptions,
+      &fImportSettings,
       nullptr,  // TExportSettings
       nullptr,  // TWebExportSettings
       nullptr,  // TDiskExportSettings
       nullptr,  // TXmlExportSettings
       nullptr,  // TWatermarkSettings
-      nullptr,  // TRawSettings
+      &fRawSettings,
       nullptr,  // TSocialMediaList
   };
 };

@@ -6,6 +6,9 @@
 #include "store/fb_database.h"
 
 class TTextBlobObj;
+class TImportOptions;
+class TImportSettings;
+class TRawSettings;
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +82,13 @@ class TdmMain {
   // The typed wrappers (LoadImportSettings ... SaveRawSettings) call these.
   void LoadSystemSettings(TTextBlobObj& settings);
   void SaveSystemSettings(const TTextBlobObj& settings);
+  void LoadImportSettings(TImportSettings& settings);
+  void SaveImportSettings(const TImportSettings& settings);
+  // The options' RAW settings (attached or their own) are loaded and saved with them.
+  void LoadImportOptions(TImportOptions& options);
+  void SaveImportOptions(const TImportOptions& options);
+  void LoadRawSettings(TRawSettings& settings);
+  void SaveRawSettings(const TRawSettings& settings);
 
   // Never raises: a failing phase is rolled back and shown.
   void UpgradeSchema();

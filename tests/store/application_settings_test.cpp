@@ -73,7 +73,7 @@ TEST_F(AppSettingsTest, ContainedObjectsFollowTheOwnKeysInTheirOrder) {
     if (order.isEmpty() || order.last() != className) order << className;
   }
   EXPECT_EQ(order, QStringList({"TApplicationSettings", "TArchiveState", "TSideBarState", "TArchiveList", "TFormList",
-                                "TPhotographerList"}));
+                                "TPhotographerList", "TImportOptions", "TImportSettings", "TRawSettings"}));
 }
 
 TEST_F(AppSettingsTest, ValuesOfEveryKindSurviveASaveAndLoad) {
@@ -176,7 +176,7 @@ TEST_F(AppSettingsTest, DamagedFilesKeepWhatTheyHold) {
 
 TEST_F(AppSettingsTest, LinesOfUnknownClassesComeBackAfterOursOnce) {
   auto settings = LoadBytes(
-      "TRawSettings.gamma=2.2\r\n"
+      "TLaterSettings.gamma=2.2\r\n"
       "TSideBarState.width=300\r\n"
       "TApplicationSettings.exportQuality=77\r\n"
       "TWatermarkSettings.opacity=50\r\n");
@@ -186,7 +186,7 @@ TEST_F(AppSettingsTest, LinesOfUnknownClassesComeBackAfterOursOnce) {
 
   const QStringList lines = ReadLines(SettingsFile());
   ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"TRawSettings.gamma=2.2", "TWatermarkSettings.opacity=50"}));
+  EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"TLaterSettings.gamma=2.2", "TWatermarkSettings.opacity=50"}));
   EXPECT_EQ(lines.filter(QStringLiteral("TSideBarState.width=")), QStringList({"TSideBarState.width=300"}));
 }
 
