@@ -1,7 +1,7 @@
 // EXIF on a real archive: a photo read from a camera file and saved, the repair of missing EXIF
 // dates, and the "Photo info" lines of the EXIF displays.
 
-#include "archive_fixture.h"
+#include "catalogue_support.h"
 
 #include "intake/exif_columns.h"
 #include "intake/exif_data.h"
@@ -17,31 +17,14 @@
 
 namespace {
 
-class ExifArchiveTest : public ArchiveTest {
+class ExifArchiveTest : public CatalogueTest {
  protected:
-  void SetUp() override {
-    ArchiveTest::SetUp();
-    TPersistence::SetMessageHandler([this](const QString& text) { fMessages << text; });
-    const TArchiveLocation location = Location(NewArchive());
-    fDm.Callbacks().CurrentArchive = [location] { return std::optional<TArchiveLocation>(location); };
-    fDm.Callbacks().ShowMessage = [this](const QString& text) { fMessages << text; };
-    fCatalogue = std::make_unique<TCatalogue>(fDm);
-    ASSERT_TRUE(fDm.OpenCurrentArchive()) << fMessages.join('\n').toStdString();
-  }
-  void TearDown() override {
-    fCatalogue.reset();
-    fDm.Disconnect();
-    TPersistence::SetMessageHandler({});
-  }
-
-  void Exec(const QString& sql) { fDm.ExecSQL(sql); }
-  QVariant Value(const QString& sql) { return Scalar(fDm, sql); }
-  void AddBatch(int id, const QString& year, const QString& number, const QString& date) {
+  void AddDatedBatch(int id, const QString& year, const QString& number, const QString& date) {
     Exec(QStringLiteral("insert into film (filmid, jaar, volgnr, datum) values (%1, '%2', '%3', %4)")
              .arg(id)
              .arg(year, number, date.isEmpty() ? QStringLiteral("null") : u'\'' + date + u'\''));
   }
-  void AddPhoto(int id, int batch, const QString& exifDate) {
+  void AddDatedPhoto(int id, int batch, const QString& exifDate) {
     Exec(QStringLiteral("insert into foto (fotoid, filmid, fotonr, exifdate) values (%1, %2, '001', %3)")
              .arg(id)
              .arg(batch)
@@ -54,18 +37,15 @@ class ExifArchiveTest : public ArchiveTest {
   QString BatchMonth(int id) {
     return Value(QStringLiteral("select maand from film where filmid = %1").arg(id)).toString();
   }
-
-  TdmMain fDm;
-  std::unique_ptr<TCatalogue> fCatalogue;
 };
 
 TEST_F(ExifArchiveTest, ColumnsReadFromACameraFileLandInFoto) {
-  AddBatch(3, QStringLiteral("2004"), QStringLiteral("012"), {});
+  AddDatedBatch(3, QStringLiteral("2004"), QStringLiteral("012"), {});
   auto photo = TPersObj::CreateNew<TFoto>();
   photo->SetFilmId(3);
   photo->SetPhotographer(QStringLiteral("Earlier"));
   ASSERT_TRUE(ReadExifInto(*photo, QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/Canon_DIGITAL_IXUS_400.jpg")));
-  ASSERT_TRUE(photo->Save()) << fMessages.join('\n').toStdString();
+  ASSERT_TRUE(photo->Save()) << fShown.join('\n').toStdString();
 
   const QString where = QStringLiteral(" from foto where fotoid = %1").arg(photo->Id());
   const auto column = [&](const char* name) { return Value(QLatin1String("select ") + name + where); };
@@ -87,21 +67,21 @@ TEST_F(ExifArchiveTest, ColumnsReadFromACameraFileLandInFoto) {
   const QStringList dump = ParseExifXml(column("exifxml").toString());
   EXPECT_TRUE(dump.contains(QStringLiteral("Make=Canon")));
   EXPECT_TRUE(dump.contains(QStringLiteral("OwnerName=Jean-Pierre Grignon")));
-  EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
+  EXPECT_TRUE(fShown.isEmpty()) << fShown.join('\n').toStdString();
 }
 
 TEST_F(ExifArchiveTest, RepairFillsPhotoDatesFromBatchesThenBatchDatesFromPhotos) {
-  AddBatch(1, "2008", "001", {});  // undated, photos dated
-  AddPhoto(11, 1, QStringLiteral("2008-06-02"));
-  AddPhoto(12, 1, QStringLiteral("2008-05-30"));
-  AddBatch(2, "2007", "001", QStringLiteral("2007-03-04"));  // dated, a photo without date
-  AddPhoto(21, 2, {});
-  AddPhoto(22, 2, QStringLiteral("2007-02-01"));
-  AddBatch(3, "2006", "001", {});  // nothing dated anywhere
-  AddPhoto(31, 3, {});
-  AddBatch(4, "2005", "001", {});  // undated, one photo dated: the other stays undated
-  AddPhoto(41, 4, {});
-  AddPhoto(42, 4, QStringLiteral("2005-11-20"));
+  AddDatedBatch(1, "2008", "001", {});  // undated, photos dated
+  AddDatedPhoto(11, 1, QStringLiteral("2008-06-02"));
+  AddDatedPhoto(12, 1, QStringLiteral("2008-05-30"));
+  AddDatedBatch(2, "2007", "001", QStringLiteral("2007-03-04"));  // dated, a photo without date
+  AddDatedPhoto(21, 2, {});
+  AddDatedPhoto(22, 2, QStringLiteral("2007-02-01"));
+  AddDatedBatch(3, "2006", "001", {});  // nothing dated anywhere
+  AddDatedPhoto(31, 3, {});
+  AddDatedBatch(4, "2005", "001", {});  // undated, one photo dated: the other stays undated
+  AddDatedPhoto(41, 4, {});
+  AddDatedPhoto(42, 4, QStringLiteral("2005-11-20"));
 
   RepairExifDates(fDm);
 
@@ -119,7 +99,7 @@ TEST_F(ExifArchiveTest, RepairFillsPhotoDatesFromBatchesThenBatchDatesFromPhotos
 }
 
 TEST_F(ExifArchiveTest, PhotoInfoLinesOfAPhoto) {
-  AddBatch(3, QStringLiteral("2009"), QStringLiteral("012"), {});
+  AddDatedBatch(3, QStringLiteral("2009"), QStringLiteral("012"), {});
   TFoto photo;
   photo.SetFilmId(3);
   photo.SetFotoNr(QStringLiteral("007"));

@@ -4,7 +4,7 @@
 
 #include "intake/export_file_list.h"
 
-#include "archive_fixture.h"
+#include "catalogue_support.h"
 #include "temp_folder_test_base.h"
 
 #include "catalogue/catalogue.h"
@@ -194,26 +194,7 @@ TEST_F(ExportFileListTest, ACancelStopsBeforeTheNextEntry) {
 }
 
 // Templates read the photo of the entry from the archive.
-class ExportFileListArchiveTest : public ArchiveTest {
- protected:
-  void SetUp() override {
-    ArchiveTest::SetUp();
-    TPersistence::SetMessageHandler([this](const QString& text) { fMessages << text; });
-    const TArchiveLocation location = Location(NewArchive());
-    fDm.Callbacks().CurrentArchive = [location] { return std::optional<TArchiveLocation>(location); };
-    fDm.Callbacks().ShowMessage = [this](const QString& text) { fMessages << text; };
-    fCatalogue = std::make_unique<TCatalogue>(fDm);
-    ASSERT_TRUE(fDm.OpenCurrentArchive()) << fMessages.join('\n').toStdString();
-  }
-  void TearDown() override {
-    fCatalogue.reset();
-    fDm.Disconnect();
-    TPersistence::SetMessageHandler({});
-  }
-
-  TdmMain fDm;
-  std::unique_ptr<TCatalogue> fCatalogue;
-};
+class ExportFileListArchiveTest : public CatalogueTest {};
 
 TEST_F(ExportFileListArchiveTest, TemplatesAreFilledFromThePhotoInAnyLetterCase) {
   fDm.ExecSQL("insert into film (filmid, jaar, volgnr) values (3, '2024', '001')");

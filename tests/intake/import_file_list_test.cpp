@@ -4,7 +4,7 @@
 
 #include "intake/import_file_list.h"
 
-#include "archive_fixture.h"
+#include "catalogue_support.h"
 #include "temp_folder_test_base.h"
 
 #include "catalogue/catalogue.h"
@@ -472,26 +472,7 @@ TEST_F(ImportFileListTest, DeletingSourcesRemovesEveryFileOfEveryGroup) {
 }
 
 // Closing a copied group saves its batch in the archive.
-class ImportFileListArchiveTest : public ArchiveTest {
- protected:
-  void SetUp() override {
-    ArchiveTest::SetUp();
-    TPersistence::SetMessageHandler([this](const QString& text) { fMessages << text; });
-    const TArchiveLocation location = Location(NewArchive());
-    fDm.Callbacks().CurrentArchive = [location] { return std::optional<TArchiveLocation>(location); };
-    fDm.Callbacks().ShowMessage = [this](const QString& text) { fMessages << text; };
-    fCatalogue = std::make_unique<TCatalogue>(fDm);
-    ASSERT_TRUE(fDm.OpenCurrentArchive()) << fMessages.join('\n').toStdString();
-  }
-  void TearDown() override {
-    fCatalogue.reset();
-    fDm.Disconnect();
-    TPersistence::SetMessageHandler({});
-  }
-
-  TdmMain fDm;
-  std::unique_ptr<TCatalogue> fCatalogue;
-};
+class ImportFileListArchiveTest : public CatalogueTest {};
 
 TEST_F(ImportFileListArchiveTest, ClosingACopiedGroupSavesItsBatch) {
   const QString card = fDir.filePath("card/");
@@ -515,7 +496,7 @@ TEST_F(ImportFileListArchiveTest, ClosingACopiedGroupSavesItsBatch) {
   const QString count = QStringLiteral("select count(*) from film where jaar = '2024' and volgnr = '001'");
   EXPECT_EQ(Scalar(fDm, count).toInt(), 0) << "saved when its first group closes";
   list.Group(0)->Close();
-  EXPECT_EQ(Scalar(fDm, count).toInt(), 1) << fMessages.join('\n').toStdString();
+  EXPECT_EQ(Scalar(fDm, count).toInt(), 1) << fShown.join('\n').toStdString();
 
   const int id = batch.Id();
   list.ClearBatches();
