@@ -165,6 +165,15 @@ void TFoto::RequestThumbnail() {
   MarkModified();
 }
 
+bool TFoto::UseThumbnail(const QString& madeFrom, const QImage& thumbnail, const QByteArray& jpeg) {
+  if (madeFrom.isEmpty() || madeFrom != fDefaultFileName || thumbnail.isNull() || jpeg.isEmpty()) return false;
+  fThumbnail = thumbnail;
+  fThumbnailJpeg = jpeg;
+  fThumbnailDirty = false;
+  MarkModified();
+  return true;
+}
+
 QImage TFoto::Thumbnail() const {
   if (!fThumbnail) fThumbnail = fThumbnailJpeg.isEmpty() ? QImage() : ThumbnailFromBlob(fThumbnailJpeg);
   return *fThumbnail;

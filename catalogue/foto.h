@@ -130,6 +130,10 @@ class TFoto : public TPersObj {
   // Asks for a new thumbnail from the default file on the next write.
   void RequestThumbnail();
   bool ThumbnailDirty() const { return fThumbnailDirty; }
+  // Takes a thumbnail made elsewhere (on a worker thread) from madeFrom, when that still is the
+  // default file; the next write then stores it instead of decoding the file again. Answers
+  // whether it was taken.
+  bool UseThumbnail(const QString& madeFrom, const QImage& thumbnail, const QByteArray& jpeg);
   // Decoded from the stored JPEG on first use; null when there is none.
   QImage Thumbnail() const;
   // The stored JPEG as read or last made (what goes into "afbeelding").

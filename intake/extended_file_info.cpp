@@ -7,6 +7,7 @@
 #include "intake/graphics_format_collection.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 TExtendedFileInfo::TExtendedFileInfo(const TFileInfo& first)
     : TFileInfo(first), fTotalSize(first.Size()), fDateTaken(first.FileDateTime()) {
@@ -127,8 +128,20 @@ int TExtendedFileInfo::CopyToTarget(const TImportCopyOptions& options) {
     return 0;
   }
   fThumbnailWritten = written.contains(TargetThumbnailPath());
+  fWritten = written;
   fCopied = true;
   return count;
+}
+
+bool TExtendedFileInfo::RemoveCopies(const QStringList& extra) {
+  bool all = true;
+  for (const QString& file : fWritten + extra) {
+    if (QFileInfo::exists(file) && !QFile::remove(file)) all = false;
+  }
+  fWritten.clear();
+  fThumbnailWritten = false;
+  fCopied = false;
+  return all;
 }
 
 void TExtendedFileInfo::Close() {

@@ -107,6 +107,11 @@ class TExtendedFileInfo : public TFileInfo {
   // as it is (names included) and answers 0. Sources are never changed.
   int CopyToTarget(const TImportCopyOptions& options);
 
+  // Deletes every file CopyToTarget wrote for this group, plus extra (files made from them, such
+  // as a developed picture), and marks the group not copied: for a group that will get no photo
+  // row. Sources and files that were there before are never touched. Answers whether all are gone.
+  bool RemoveCopies(const QStringList& extra = {});
+
   // Marks the group done, saves its batch when it has one, and deletes the thumbnail file that
   // CopyToTarget wrote when the options said not to keep it (a movie's picture is kept).
   void Close();
@@ -148,6 +153,7 @@ class TExtendedFileInfo : public TFileInfo {
   bool fConvertToJpeg = false;
   bool fCopied = false;
   bool fThumbnailWritten = false;  // the thumbnail target is a file CopyToTarget made
+  QStringList fWritten;            // every file CopyToTarget made
   QString fCopyError;
   bool fDone = false;
 };

@@ -45,3 +45,15 @@ QString TRawSettings::StepKey(int step) {
   if (step < kMinStep || step > kMaxStep) step = 0;
   return QString::fromLatin1(kStepKeys[size_t(step - kMinStep)]);
 }
+
+int TRawSettings::StepOfBrightness(double brightness) const {
+  for (int step = kMinStep; step <= kMaxStep; ++step)
+    if (brightness <= StepBrightness(step)) return step;
+  return kMaxStep + 1;
+}
+
+QString TRawSettings::ParameterSummary() const {
+  const auto flag = [](bool on) { return on ? "+" : "-"; };
+  return QString::asprintf("AutoWB: %s, CamWb: %s, AutoBr: %s, Bright: %f, Noise: %d", flag(fAutoWhiteBalance),
+                           flag(fCameraWhiteBalance), flag(fAutoBrightness), fBrightness, fNoiseReduction);
+}

@@ -35,6 +35,13 @@ class TRawSettings : public TTextBlobObj {
   static constexpr int kMaxStep = 4;
   double StepBrightness(int step) const;
   static QString StepKey(int step);
+  // The step of a brightness value: the first of -4 .. 4 whose brightness is not smaller, 5 above
+  // them all. StepBrightness(StepOfBrightness(b)) is the stored value the brightness control makes of b.
+  int StepOfBrightness(double brightness) const;
+
+  // "AutoWB: +, CamWb: -, AutoBr: +, Bright: 1.000000, Noise: 0": the development inputs in the
+  // remark of a redeveloped copy.
+  QString ParameterSummary() const;
 
  private:
   bool fCameraWhiteBalance = true;
