@@ -5,6 +5,7 @@
 #include "common/vx_files.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 #include <QTemporaryFile>
 #include <QTransform>
 #include <QtEndian>
+
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <array>
@@ -343,6 +346,100 @@ bool Fail(const QString& message) {
   return false;
 }
 
+// --- JPEG thumbnails ----------------------------------------------------------------------------
+
+// JPEG data: the start-of-image marker followed by another marker.
+bool IsJpegData(const QByteArray& head) {
+  return head.size() >= 3 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8 && uchar(head[2]) == 0xFF;
+}
+
+// The smallest of libjpeg-turbo's DCT scales (1/8, 1/4, 3/8, ...; never an enlarging one) that
+// keeps at least kThumbnailSide pixels on the longer side, so that the sampling afterwards still
+// picks pixels and never invents them. 1/1 for images smaller than a thumbnail.
+tjscalingfactor ThumbnailScale(int width, int height) {
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  tjscalingfactor best{1, 1};
+  for (int i = 0; factors && i < count; ++i) {
+    const tjscalingfactor f = factors[i];
+    if (f.num > f.denom || std::max(TJSCALED(width, f), TJSCALED(height, f)) < kThumbnailSide) continue;
+    if (qint64(f.num) * best.denom < qint64(best.num) * f.denom) best = f;
+  }
+  return best;
+}
+
+// The ICC profile a JPEG carries in its APP2 "ICC_PROFILE" segments, joined in their sequence
+// order; empty without one or when a segment is missing. turbojpeg does not read it, and the
+// thumbnail keeps the colour space that Qt's decoder gives the whole image.
+QByteArray JpegIccProfile(const QByteArray& jpeg) {
+  static const QByteArray kTag("ICC_PROFILE\0", 12);
+  constexpr qsizetype kChunkHead = 14;  // the tag, the sequence number (from 1) and the count
+  std::vector<QByteArray> chunks;
+  qsizetype at = 2;
+  while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+    const uchar marker = uchar(jpeg[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) break;  // the headers end where the scan starts
+    const qsizetype length = uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]);
+    if (length < 2 || at + 2 + length > jpeg.size()) return {};
+    if (marker == 0xE2 && length >= 2 + kChunkHead && jpeg.mid(at + 4, kTag.size()) == kTag) {
+      const int sequence = uchar(jpeg[at + 4 + 12]);
+      const int count = uchar(jpeg[at + 4 + 13]);
+      if (chunks.empty()) chunks.resize(count);
+      if (count != int(chunks.size()) || sequence < 1 || sequence > count || !chunks[sequence - 1].isNull()) return {};
+      chunks[sequence - 1] = jpeg.mid(at + 4 + kChunkHead, length - 2 - kChunkHead);
+    }
+    at += 2 + length;
+  }
+  QByteArray profile;
+  for (const QByteArray& chunk : chunks) {
+    if (chunk.isNull()) return {};
+    profile += chunk;
+  }
+  return profile;
+}
+
+struct TTjDestroy {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// The JPEG decoded by libjpeg-turbo at the thumbnail's DCT scale, with its full size in fullSize.
+// A decode of 1/8 of the width and height skips most of the inverse DCT and all of the full-size
+// colour conversion, which is where a full decode spends its time. Null when turbojpeg refuses
+// the data (CMYK, odd ones) or reports anything at all; damage then holds a warning's text, which
+// means damaged data. One handle per call: the function runs on worker threads.
+QImage DecodeJpegForThumbnail(const QByteArray& jpeg, QSize* fullSize, QString* damage) {
+  const std::unique_ptr<void, TTjDestroy> handle(tjInitDecompress());
+  if (!handle) return {};
+  const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+  const auto size = static_cast<unsigned long>(jpeg.size());
+  const auto failed = [&] {
+    // A fatal error that follows a warning is reported as a warning too, so a warning cannot tell
+    // a complete picture from a broken one: either way the caller decodes the file again.
+    if (tjGetErrorCode(handle.get()) == TJERR_WARNING) *damage = QString::fromLocal8Bit(tjGetErrorStr2(handle.get()));
+    return QImage();
+  };
+  // A tables-only stream passes the header read without a size.
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourspace) != 0) return failed();
+  if (width <= 0 || height <= 0) return {};
+  const tjscalingfactor scale = ThumbnailScale(width, height);
+  QImage image(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  // Format_RGB32 is 0xffRRGGBB in the machine's byte order; turbojpeg sets the X byte to 0xff.
+  constexpr int kPixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
+  if (tjDecompress2(handle.get(), data, size, image.bits(), image.width(), int(image.bytesPerLine()), image.height(),
+                    kPixelFormat, 0) != 0)
+    return failed();
+  const QByteArray icc = JpegIccProfile(jpeg);
+  if (!icc.isEmpty()) image.setColorSpace(QColorSpace::fromIccProfile(icc));
+  *fullSize = QSize(width, height);
+  return image;
+}
+
 }  // namespace
 
 // --- thumbnails ---------------------------------------------------------------------------------
@@ -355,10 +452,27 @@ QSize ThumbnailSize(const QSize& imageSize) {
   return imageSize.width() >= imageSize.height() ? QSize(kThumbnailSide, other) : QSize(other, kThumbnailSide);
 }
 
-QImage MakeThumbnail(const QString& imageFile) {
-  // A reduced-size decode (JPEG DCT scaling) averages blocks of pixels; the thumbnail rule asks
-  // for nearest-neighbour sampling, so the whole image is decoded and then sampled.
-  const QImage image = ReadStored(imageFile);
+QImage MakeThumbnail(const QString& imageFile, QString* problem) {
+  QString damage;
+  QFile file(imageFile);
+  if (!imageFile.isEmpty() && file.open(QIODevice::ReadOnly) && IsJpegData(file.peek(3))) {
+    QSize fullSize;
+    const QImage reduced = DecodeJpegForThumbnail(file.readAll(), &fullSize, &damage);
+    if (!reduced.isNull()) {
+      if (problem) problem->clear();
+      return reduced.scaled(ThumbnailSize(fullSize), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+  }
+  file.close();
+  // Everything else, and JPEGs that turbojpeg refuses or finds damaged: the whole image through
+  // Qt's readers, which also give what is left of a damaged JPEG.
+  QString error;
+  const QImage image = ReadStored(imageFile, nullptr, &error);
+  if (problem) {
+    *problem = damage;
+    if (image.isNull() && problem->isEmpty())
+      *problem = error.isEmpty() ? QStringLiteral("no picture could be read") : error;
+  }
   if (image.isNull()) return {};
   // Sampling first and compositing after give the same pixels, and the composite is then small.
   return OnWhite(image.scaled(ThumbnailSize(image.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation));

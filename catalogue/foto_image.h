@@ -16,7 +16,12 @@ inline constexpr int kThumbnailSide = 256;
 // file is what the viewer shows), transparent parts on white, scaled with nearest-neighbour
 // sampling so that the longer side becomes kThumbnailSide (smaller images are scaled up) and the
 // other side is rounded, at least 1. A null image when the file is missing or not an image.
-QImage MakeThumbnail(const QString& imageFile);
+// A JPEG is decoded at the smallest DCT scale that keeps at least kThumbnailSide pixels on its
+// longer side and sampled from there, so its pixels are block averages of the full image.
+// problem, when given, is set to why the picture is damaged (a JPEG whose data is cut short or
+// corrupt: the thumbnail then shows what could be decoded) or why nothing could be read; it is
+// left empty for a sound picture.
+QImage MakeThumbnail(const QString& imageFile, QString* problem = nullptr);
 // The size MakeThumbnail gives an image of this size.
 QSize ThumbnailSize(const QSize& imageSize);
 
