@@ -7,6 +7,7 @@
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
 #include "catalogue/reportage.h"
+#include "cli/import_command.h"
 #include "cli/model_commands.h"
 
 #include "common/log.h"
@@ -311,6 +312,17 @@ int RunModelCommand(const TModelCommand& command, const TGlobalOptions& options,
   return status;
 }
 
+int CmdImport(const TGlobalOptions& options, const QStringList& args) {
+  TdmMain dm(Credentials());
+  TCatalogue catalogue(dm);
+  const TArchiveLocation location = ArchiveOf(options);
+  if (!OpenArchive(dm, location)) return 1;
+  const int status = RunImport(catalogue, location.IsLocal() ? QFileInfo(location.Path).absolutePath() : QString(),
+                               args, options.Json);
+  dm.Disconnect();
+  return status;
+}
+
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
 
 const std::vector<TCommand>& Commands() {
@@ -325,6 +337,9 @@ const std::vector<TCommand>& Commands() {
       {"archives", "archives", "list the registered archives; * marks the current one", CmdArchives},
       {"demo", "demo [--pictures N]", "make the demo archive \"demo.adb\" with N generated pictures catalogued in it",
        CmdDemo},
+      {"import", kImportUsage,
+       "copy pictures, RAW files and movies into the archive's image folder and catalogue them in new batches",
+       CmdImport},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };

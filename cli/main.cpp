@@ -8,9 +8,13 @@
 #include "cli/commands.h"
 #include "common/log.h"
 #include "common/program_folder.h"
+#include "intake/graphics_format_collection.h"
 #include "store/settings_session.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -38,6 +42,13 @@ int main(int argc, char* argv[]) {
   if (args.isEmpty()) args << QStringLiteral("help");
 
   TLogSession log(TLog::Mode::Appending);
+  // Damaged pictures are reported in our own words; the image readers' warnings would repeat it.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+  // The format registry ships beside the program; a separate home may not have a copy.
+  QString formats = ProgramFile(TGraphicsFormatCollection::FileName);
+  if (!QFileInfo::exists(formats))
+    formats = QDir(QCoreApplication::applicationDirPath()).filePath(TGraphicsFormatCollection::FileName);
+  TGraphicsFormatCollection::LoadInstance(formats);
   TSettingsSession settings;  // the registry and the database login, shared with the main program
   return quill::cli::Run(options, args);
 }

@@ -1,5 +1,8 @@
 #include "store/pers_obj.h"
 
+#include <map>
+#include <utility>
+
 #include "store/transaction_scope.h"
 
 #include <ibase.h>
@@ -155,28 +158,64 @@ int TPersObj::NextId() const {
   return db ? NextId(*db, Class().ClassName) : -1;
 }
 
-int TPersObj::NextId(TFbDatabase& db, const QString& className) {
+namespace {
+
+// Ids reserved by TIdReservation, per connection and class: the next one and the last one.
+struct TReservedIds {
+  int Next = 0;
+  int Last = -1;
+};
+std::map<std::pair<const TFbDatabase*, QString>, TReservedIds>& Reservations() {
+  static std::map<std::pair<const TFbDatabase*, QString>, TReservedIds> reservations;
+  return reservations;
+}
+
+// Steps the class's counter by count and answers the new value, the last id of the step.
+int StepCounter(TFbDatabase& db, const QString& className, int count) {
   for (int attempt = 1;; ++attempt) {
     try {
       // Read and increment in one statement: two users can never get the same id.
       TFbQuery next(db);
       next.SetIndependent(true);
-      next.Prepare(QStringLiteral(
-          "update systeem set numvalue = coalesce(numvalue, 0) + 1 where systeemkey = :key returning numvalue"));
+      next.Prepare(
+          QStringLiteral("update systeem set numvalue = coalesce(numvalue, 0) + :step where systeemkey = "
+                         ":key returning numvalue"));
+      next.SetParam(QStringLiteral("step"), count);
       next.SetParam(QStringLiteral("key"), className);
       next.Execute();
       if (!next.IsNull(0)) return next.Value(0).toInt();
 
       TFbQuery first(db);
       first.SetIndependent(true);
-      first.Prepare(QStringLiteral("insert into systeem (systeemkey, numvalue) values (:key, 1)"));
+      first.Prepare(QStringLiteral("insert into systeem (systeemkey, numvalue) values (:key, :last)"));
       first.SetParam(QStringLiteral("key"), className);
+      first.SetParam(QStringLiteral("last"), count);
       first.Execute();
-      return 1;
+      return count;
     } catch (const EDatabaseError& e) {
       if (!IsContention(e) || attempt >= kNextIdAttempts) throw;
     }
   }
+}
+
+}  // namespace
+
+int TPersObj::NextId(TFbDatabase& db, const QString& className) {
+  auto& reservations = Reservations();
+  const auto reserved = reservations.find({&db, className});
+  if (reserved != reservations.end() && reserved->second.Next <= reserved->second.Last) return reserved->second.Next++;
+  return StepCounter(db, className, 1);
+}
+
+int TPersObj::ReserveIds(TFbDatabase& db, const QString& className, int count) {
+  const int last = StepCounter(db, className, std::max(1, count));
+  const int first = last - std::max(1, count) + 1;
+  Reservations()[{&db, className}] = TReservedIds{first, last};
+  return first;
+}
+
+void TPersObj::EndIdReservation(const TFbDatabase& db, const QString& className) {
+  Reservations().erase({&db, className});
 }
 
 bool TPersObj::ReportRowError(const QString& action, const QString& error) const {

@@ -154,6 +154,12 @@ class TPersObj {
   // One step, in a short transaction of its own even while an explicit one
   // runs, so ids are never handed out twice nor reused. Raises EDatabaseError.
   static int NextId(TFbDatabase& db, const QString& className);
+  // Takes count ids of the class at once (one step of the counter), for runs that create many
+  // objects: NextId hands them out until they are used up or the reservation ends. Ids left
+  // unused stay unused (a gap, never a duplicate). Answers the first.
+  static int ReserveIds(TFbDatabase& db, const QString& className, int count);
+  // Drops what is left of a reservation; NextId steps the counter itself again.
+  static void EndIdReservation(const TFbDatabase& db, const QString& className);
 
   // The row writers: plain statements on the key column, texts cut to their
   // columns, errors reported through TPersistence (never raised). An update

@@ -270,6 +270,27 @@ TEST_F(PersTest, NextIdCountsOnInOneStepAndCreatesMissingCounters) {
   EXPECT_EQ(Count("select numvalue from systeem where systeemkey = 'TTestKeyword'"), b);
 }
 
+// A reservation steps the counter once; ids come from it until it is used up, and a second
+// session counting meanwhile never meets them.
+TEST_F(PersTest, ReservedIdsAreHandedOutInTurnAndNeverTwice) {
+  TFbDatabase& db = fDm.Database();
+  EXPECT_EQ(TPersObj::ReserveIds(db, QStringLiteral("TBatchy"), 3), 1);
+  EXPECT_EQ(Count("select numvalue from systeem where systeemkey = 'TBatchy'"), 3);
+  TFbDatabase other;
+  other.Open(db.DatabaseString(), TDbCredentials{});
+  EXPECT_EQ(TPersObj::NextId(other, QStringLiteral("TBatchy")), 4);
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 1);
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 2);
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TOther")), 1);  // other classes count as before
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 3);
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 5);  // used up: the counter again
+
+  TPersObj::ReserveIds(db, QStringLiteral("TBatchy"), 10);  // 6 .. 15
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 6);
+  TPersObj::EndIdReservation(db, QStringLiteral("TBatchy"));
+  EXPECT_EQ(TPersObj::NextId(db, QStringLiteral("TBatchy")), 16);  // the rest stays unused
+}
+
 TEST_F(PersTest, IdsTakenInARolledBackTransactionAreNeverHandedOutAgain) {
   const int before = TPersObj::CreateNew<TTestKeyword>()->Id();  // the counter row exists now
   int inside = 0;

@@ -1,0 +1,165 @@
+#include "cli/import_command.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/film.h"
+#include "catalogue/foto.h"
+#include "cli/model_commands.h"
+#include "intake/folder_import.h"
+#include "intake/import_file_list.h"
+#include "store/application_settings.h"
+#include "store/dm_main.h"
+#include "store/import_options.h"
+#include "store/import_settings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace quill::cli {
+
+const char* const kImportUsage =
+    "import FOLDER... [--target DIR] [--year N] [--batch N] [--series ID] [--type 0|1|2] [--limit N] "
+    "[--keywords K;K]";
+
+namespace {
+
+// Ctrl+C stops the run between groups; what is copied by then is catalogued.
+std::atomic<bool> gInterrupted{false};
+
+void Line(const QString& text) {
+  QTextStream(stdout) << text << Qt::endl;
+}
+
+int NumberOption(QStringList& args, const QString& name, int low, int high, int fallback) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return fallback;
+  bool ok = false;
+  const int value = at + 1 < args.size() ? args[at + 1].toInt(&ok) : 0;
+  if (!ok || value < low || value > high)
+    throw TUsageError(QStringLiteral("%1 needs a number from %2 to %3").arg(name).arg(low).arg(high));
+  args.remove(at, 2);
+  return value;
+}
+
+QString TextOption(QStringList& args, const QString& name, const QString& fallback) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return fallback;
+  if (at + 1 >= args.size()) throw TUsageError(QStringLiteral("%1 needs a value").arg(name));
+  const QString value = args[at + 1];
+  args.remove(at, 2);
+  return value;
+}
+
+}  // namespace
+
+int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QStringList& arguments, bool json) {
+  QStringList args = arguments;
+  TImportOptions options;
+  catalogue.Main().LoadImportOptions(options);
+  TImportSettings settings;
+  settings.SetDate(QDateTime::currentDateTime());
+
+  QString target = TextOption(args, QStringLiteral("--target"), options.TargetDirectory());
+  settings.SetFirstBatchYear(NumberOption(args, QStringLiteral("--year"), 1800, 9999, -1));
+  settings.SetFirstBatchNo(NumberOption(args, QStringLiteral("--batch"), 0, 999, -1));
+  settings.SetTargetSeries(NumberOption(args, QStringLiteral("--series"), 0, INT_MAX, -1));
+  options.SetBatchProcessingType(NumberOption(args, QStringLiteral("--type"), 0, 2, options.BatchProcessingType()));
+  options.SetMaxImagesPerBatch(NumberOption(args, QStringLiteral("--limit"), 1, 100000, options.MaxImagesPerBatch()));
+  options.SetKeywords(TextOption(args, QStringLiteral("--keywords"), options.Keywords()));
+  for (const QString& arg : args)
+    if (arg.startsWith(QLatin1String("--"))) throw TUsageError(QStringLiteral("unknown option %1").arg(arg));
+  if (args.isEmpty()) throw TUsageError(QStringLiteral("usage: quillctl ") + QLatin1String(kImportUsage));
+  for (const QString& source : args)
+    if (!QFileInfo::exists(source))
+      throw std::runtime_error(QStringLiteral("%1 does not exist").arg(source).toStdString());
+
+  if (target.isEmpty()) {
+    if (archiveFolder.isEmpty())
+      throw TUsageError(QStringLiteral("the archive has no import target directory: give --target DIR"));
+    target = QDir(archiveFolder).filePath(QStringLiteral("Images"));
+  }
+  options.SetTargetDirectory(QDir(target).absolutePath());
+
+  TFolderImport request;
+  for (const QString& source : args) request.Sources << QFileInfo(source).absoluteFilePath();
+  QJsonArray batches;
+  request.BatchStarted = [&](TFilm& batch, bool continued) {
+    if (json) {
+      batches.append(QJsonObject{{QStringLiteral("id"), batch.Id()},
+                                 {QStringLiteral("batch"), batch.DisplayText()},
+                                 {QStringLiteral("continued"), continued}});
+    } else {
+      Line(QStringLiteral("Batch %1 (%2): %3")
+               .arg(batch.DisplayText(), continued ? QStringLiteral("continued") : QStringLiteral("new"),
+                    batch.Description()));
+    }
+  };
+  // Failures and notes go to the screen as they happen; the steps themselves are in log.txt.
+  QJsonArray problems;
+  // On a terminal a counter shows the run is moving; it is overwritten in place.
+  const bool counter = !json && isatty(fileno(stderr));
+  request.Progress = [&](TImportFileList& list) {
+    const QString& text = list.ProgressText();
+    if (counter && text == QLatin1String("Copy"))
+      std::fprintf(stderr, "\r%d of %d", list.ProgressPosition() + 1, list.Count());
+    else if (counter && text == QLatin1String("Finished import"))
+      std::fprintf(stderr, "\r\033[K");
+    if (counter && (text.startsWith(QLatin1String("-- ")) || text.startsWith(QLatin1String("Copy failed")) ||
+                    text.startsWith(QLatin1String("Not catalogued"))))
+      std::fprintf(stderr, "\r\033[K");
+    if (text.startsWith(QLatin1String("-- ")) || text.startsWith(QLatin1String("Copy failed")) ||
+        text.startsWith(QLatin1String("Not catalogued"))) {
+      if (json)
+        problems.append(text);
+      else
+        Line(text);
+    }
+    return gInterrupted.load();
+  };
+  gInterrupted = false;
+  std::signal(SIGINT, [](int) { gInterrupted = true; });
+
+  QElapsedTimer clock;
+  clock.start();
+  const TImportTotals totals = RunFolderImport(catalogue, request, options, settings);
+  std::signal(SIGINT, SIG_DFL);
+  const double seconds = clock.elapsed() / 1000.0;
+  if (json) {
+    QJsonObject o{{QStringLiteral("target"), options.TargetPath()},
+                  {QStringLiteral("batches"), batches},
+                  {QStringLiteral("groups"), totals.Groups},
+                  {QStringLiteral("photos"), totals.Photos},
+                  {QStringLiteral("copies"), totals.Copies},
+                  {QStringLiteral("failures"), totals.Failures},
+                  {QStringLiteral("excluded"), totals.Excluded},
+                  {QStringLiteral("messages"), problems},
+                  {QStringLiteral("seconds"), seconds}};
+    Line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
+  } else {
+    Line(QStringLiteral("Target: %1").arg(options.TargetPath()));
+    Line(QStringLiteral("Imported %1 groups: %2 photos, %3 files copied, %4 failures%5 in %6 s")
+             .arg(totals.Groups)
+             .arg(totals.Photos)
+             .arg(totals.Copies)
+             .arg(totals.Failures)
+             .arg(totals.Excluded ? QStringLiteral(", %1 excluded").arg(totals.Excluded) : QString())
+             .arg(seconds, 0, 'f', 1));
+    if (totals.Cancelled) Line(QStringLiteral("Stopped on request: the remaining groups were not imported."));
+  }
+  AppSettings().Save();
+  // A run that finished is a success; the files it could not take are listed above.
+  return 0;
+}
+
+}  // namespace quill::cli

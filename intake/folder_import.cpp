@@ -1,0 +1,62 @@
+#include "intake/folder_import.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/dm_film.h"
+#include "catalogue/reportage.h"
+#include "intake/import_controller.h"
+#include "intake/import_file_list.h"
+#include "store/import_options.h"
+#include "store/import_settings.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& request, TImportOptions& options,
+                              TImportSettings& settings) {
+  if (settings.FirstBatchYear() < 0) settings.SetFirstBatchYear(QDate::currentDate().year());
+  if (settings.FirstBatchNo() < 0)
+    settings.SetFirstBatchNo(catalogue.Film().NextBatchNumber(QString::number(settings.FirstBatchYear())).toInt());
+
+  TImportFileList list;
+  list.SetProgress(QStringLiteral("Building import-file list"), -1);
+  if (request.Progress) request.Progress(list);
+  for (const QString& source : request.Sources) {
+    if (QFileInfo(source).isDir())
+      list.AddDirectory(source);
+    else
+      list.AddFile(source);
+  }
+
+  options.ClearSubDirName();
+  const QString target = options.TargetPath();
+  if (!QDir().mkpath(target))
+    throw std::runtime_error(QStringLiteral("the target folder %1 cannot be made").arg(target).toStdString());
+
+  TImportController controller(catalogue, options, settings, request.Viewer);
+  if (request.PreviewProgram) controller.SetPreviewProgram(*request.PreviewProgram);
+  if (request.MovieProgram) controller.SetMovieProgram(*request.MovieProgram);
+  if (request.Viewer) request.Viewer->SetImportCaption(QStringLiteral("Importing series: "));
+
+  TImportRun run(catalogue, list, controller);
+  run.BatchStarted = request.BatchStarted;
+  try {
+    run.Execute(request.Progress);
+  } catch (...) {
+    if (controller.Viewer()) controller.Viewer()->ImportFinished();
+    throw;
+  }
+
+  // Saving the series again records that it changed.
+  if (settings.TargetSeries() > 0) {
+    auto series = TPersObj::CreateLoaded<TReportage>(settings.TargetSeries());
+    if (series->Id() > 0) {
+      series->MarkModified();
+      series->Save();
+    }
+  }
+  if (controller.Viewer()) controller.Viewer()->ImportFinished();
+  return run.Totals();
+}

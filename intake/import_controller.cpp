@@ -1,0 +1,250 @@
+#include "intake/import_controller.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/foto.h"
+#include "catalogue/foto_image.h"
+#include "common/log.h"
+#include "common/vx_utils.h"
+#include "intake/exif_reader.h"
+#include "intake/extended_file_info.h"
+#include "intake/raw_convertor.h"
+#include "store/application_settings.h"
+#include "store/import_options.h"
+#include "store/import_settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// exiftime holds the time of day on the zero date, as the EXIF columns do.
+QDateTime TimeOnZeroDate(const QTime& time) {
+  return QDateTime(QDate(1899, 12, 30), time);
+}
+
+// Below two thirds of a second the reciprocal reads well ("1/125"); from there on it would round
+// to "1/1" or "1/0", so longer exposures are written as seconds.
+QString RawExposureText(double seconds) {
+  if (seconds >= 2.0 / 3.0) return NormalisedExposure(QString::number(seconds, 'f', 3));
+  return QString::asprintf("1/%d", static_cast<int>(std::lround(1.0 / seconds)));
+}
+
+QStringList KeywordList(const QString& text) {
+  static const QRegularExpression separators(QStringLiteral("[;,\\r\\n]"));
+  QStringList keywords;
+  for (const QString& entry : text.split(separators, Qt::SkipEmptyParts)) {
+    if (!entry.trimmed().isEmpty()) keywords << entry.trimmed();
+  }
+  return keywords;
+}
+
+}  // namespace
+
+QSize JpegFrameSize(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  uchar head[2];
+  if (in.read(reinterpret_cast<char*>(head), 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) return {};
+  // Walk the marker segments up to the frame header; entropy data comes only after it.
+  for (;;) {
+    uchar marker[4];
+    if (in.read(reinterpret_cast<char*>(marker), 2) != 2) return {};
+    if (marker[0] != 0xFF) return {};
+    if (marker[1] == 0xFF) {  // fill byte
+      in.seek(in.pos() - 1);
+      continue;
+    }
+    if (marker[1] == 0xD8 || (marker[1] >= 0xD0 && marker[1] <= 0xD7) || marker[1] == 0x01) continue;
+    if (marker[1] == 0xD9 || marker[1] == 0xDA) return {};
+    if (in.read(reinterpret_cast<char*>(marker + 2), 2) != 2) return {};
+    const int length = (marker[2] << 8) | marker[3];
+    if (length < 2) return {};
+    if (marker[1] == 0xC0 || marker[1] == 0xC1) {
+      uchar frame[5];
+      if (in.read(reinterpret_cast<char*>(frame), 5) != 5) return {};
+      const int height = (frame[1] << 8) | frame[2];
+      const int width = (frame[3] << 8) | frame[4];
+      return QSize(width, height);
+    }
+    if (!in.seek(in.pos() + length - 2)) return {};
+  }
+}
+
+int RotationForOrientation(int orientation) {
+  switch (orientation) {
+    case 3:
+      return itRotate180;
+    case 6:
+      return itRotate90;
+    case 8:
+      return itRotate270;
+    default:
+      return itNone;
+  }
+}
+
+TImportController::TImportController(TCatalogue& catalogue, const TImportOptions& options,
+                                     const TImportSettings& settings, TImportViewer* viewer)
+    : fCatalogue(catalogue),
+      fOptions(options),
+      fSettings(settings),
+      fViewer(viewer),
+      fPreviewProgram(FindPreviewProgram()),
+      fMovieProgram(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))),
+      fNoRawPicture(AppSettings().NoRawThumbnailPath()),
+      fNoMoviePicture(AppSettings().NoMovieThumbnailPath()) {}
+
+TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const {
+  TPreparedGroup prepared;
+  const QString image = group.TargetImagePath();
+  const auto madeHere = [&prepared](const QString& file, bool existedBefore) {
+    if (!existedBefore && QFileInfo::exists(file)) prepared.Written << file;
+  };
+  try {
+    if (group.IsRawFormat()) {
+      const bool hadImage = QFileInfo::exists(image);
+      // A camera JPEG beside the RAW file is the picture; only a lone RAW file is developed.
+      if (group.ImageSource().isEmpty()) {
+        if (fOptions.FastThumbExtraction() && !hadImage && QFileInfo::exists(group.TargetRawPath())) {
+          if (fPreviewProgram.isEmpty())
+            prepared.Notes << QStringLiteral("No preview program: developing %1").arg(group.TargetRawPath());
+          else if (!ExtractFastPreview(group, fPreviewProgram))
+            prepared.Notes << QStringLiteral("No embedded preview in %1: developing it").arg(group.TargetRawPath());
+        }
+        ImportRawFile(group, &prepared.Raw, fOptions.CompressDevJpg(), fOptions.RawSettings(),
+                      fOptions.FastThumbExtraction(), fOptions.Compression());
+      }
+      madeHere(image, hadImage);
+    } else if (group.IsMovieFormat()) {
+      const QString thumbnail = group.TargetThumbnailPath();
+      if (!thumbnail.isEmpty() && !QFileInfo::exists(thumbnail)) {
+        if (MakeMovieThumbnail(group.SourceFileName(), thumbnail, fMovieProgram))
+          prepared.Written << thumbnail;
+        else
+          prepared.Notes << QStringLiteral("No picture could be made of the movie %1").arg(group.SourceFileName());
+      }
+    }
+
+    // A camera that stored a landscape frame with a turn in its orientation tag: turn the pixels
+    // and reset the tag, so the picture stands right in every viewer.
+    TExifReader reader;
+    if (!group.IsMovieFormat() && QFileInfo::exists(image) && reader.Open(image) && reader.Present()) {
+      prepared.HasExif = true;
+      const QSize frame = JpegFrameSize(image);
+      const int rotation = RotationForOrientation(reader.Orientation());
+      if (frame.isValid() && frame.height() < frame.width() && rotation != itNone) {
+        if (!group.ImageSource().isEmpty() && TFileInfo::SamePath(image, group.ImageSource()))
+          prepared.Notes << QStringLiteral("Orientation left as recorded: %1 is catalogued in place").arg(image);
+        else if (TransformImageFile(image, rotation))
+          reader.Open(image);
+        else
+          prepared.Notes << QStringLiteral("Orientation could not be corrected: %1").arg(image);
+      }
+      if (fOptions.ImportExif()) prepared.Exif = TExifColumns::Of(reader);
+    }
+
+    if (group.IsRawFormat())
+      prepared.PictureFile = QFileInfo::exists(image) ? image : fNoRawPicture;
+    else if (group.IsMovieFormat())
+      prepared.PictureFile =
+          QFileInfo::exists(group.TargetThumbnailPath()) ? group.TargetThumbnailPath() : fNoMoviePicture;
+    else
+      prepared.PictureFile = image;
+
+    QString problem;
+    prepared.Thumbnail = MakeThumbnail(prepared.PictureFile, &problem);
+    if (!prepared.Thumbnail.isNull()) prepared.ThumbnailJpeg = ThumbnailToJpeg(prepared.Thumbnail);
+    // A RAW file or movie keeps its placeholder when even that cannot be read; a picture whose own
+    // data is broken is not catalogued.
+    const bool ownPicture = prepared.PictureFile == image;
+    if (ownPicture && (prepared.Thumbnail.isNull() || !problem.isEmpty()))
+      prepared.Damage = problem.isEmpty() ? QStringLiteral("no picture could be read") : problem;
+    else if (prepared.Thumbnail.isNull())
+      prepared.Notes << QStringLiteral("No thumbnail could be made of %1").arg(prepared.PictureFile);
+  } catch (const std::exception& e) {
+    prepared.Damage = QString::fromUtf8(e.what());
+  }
+  return prepared;
+}
+
+void TImportController::SetFields(TFoto& photo, const TExtendedFileInfo& group, const TPreparedGroup& prepared) const {
+  photo.SetQuality(fOptions.Quality());
+  photo.SetDescription(group.BaseName());
+  photo.SetFotoNr(group.PhotoNumberText());
+  photo.SetFilmId(group.BatchId());
+  photo.SetReportageId(fSettings.TargetSeries());
+  photo.SetExifDate(group.FileDateTime());
+  photo.SetExifTime(TimeOnZeroDate(group.FileDateTime().time()));
+  photo.SetExifMake(QStringLiteral("Import"));
+  photo.SetExifModel(QStringLiteral("from disk"));
+
+  if (group.IsRawFormat()) {
+    photo.SetFileName(group.TargetRawPath());
+    photo.SetDefaultFileName(prepared.PictureFile);
+    const TRawExifData& raw = prepared.Raw;
+    photo.SetExifFocalLength(raw.FocalLength);
+    if (raw.ExposureTime > 0) photo.SetExifExposure(RawExposureText(raw.ExposureTime));
+    if (raw.Aperture > 0) photo.SetExifAperture(QString::asprintf("F %2.1f", raw.Aperture));
+    photo.SetExifIso(raw.Iso);
+    if (!raw.Timestamp.trimmed().isEmpty()) {
+      photo.SetExifDate(QDateTime(vx_utils::ParseDate(raw.Timestamp), QTime(0, 0)));
+      photo.SetExifTime(TimeOnZeroDate(vx_utils::ParseTimeAfterDate(raw.Timestamp)));
+    }
+    photo.SetExifMake(raw.Make);
+    photo.SetExifModel(raw.Model);
+    photo.SetExifHeight(raw.Height);
+    photo.SetExifWidth(raw.Width);
+  } else if (group.IsMovieFormat()) {
+    photo.SetFileName(group.TargetImagePath());
+    photo.SetDefaultFileName(prepared.PictureFile);
+  } else {
+    photo.SetFileName(group.TargetImagePath());
+  }
+
+  photo.SetDiskLabel(QString());
+  photo.SetLocation(fSettings.Location());
+  for (const QString& keyword : KeywordList(fOptions.Keywords())) photo.AddKeyword(keyword);
+  photo.RequestThumbnail();
+
+  if (fOptions.ImportExif() && prepared.HasExif) prepared.Exif.ApplyTo(photo);
+
+  if (photo.Photographer().isEmpty() || !fOptions.UseCameraOwner())
+    photo.SetPhotographer(fSettings.Photographer());
+  else
+    AppSettings().PhotographerList().Add(photo.Photographer());
+}
+
+int TImportController::ImportImage(TExtendedFileInfo& group, const TPreparedGroup& prepared) {
+  auto photo = TPersObj::CreateNew<TFoto>();
+  std::exception_ptr error;
+  try {
+    SetFields(*photo, group, prepared);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  photo->UseThumbnail(prepared.PictureFile, prepared.Thumbnail, prepared.ThumbnailJpeg);
+  const bool saved = photo->Save();
+  group.Close();
+  if (error) std::rethrow_exception(error);
+  if (!saved)
+    throw std::runtime_error(
+        QStringLiteral("the photo of %1 could not be saved").arg(group.SourceFileName()).toStdString());
+
+  if (fViewer && photo->Id() > 0) {
+    try {
+      fViewer->AddImportedPhoto(*photo);
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("TImportController.ImportImage"),
+          QStringLiteral("Error importing [%1]: %2").arg(group.SourceFileName(), QString::fromUtf8(e.what())));
+      fViewer = nullptr;
+    }
+  }
+  if (PhotoImported) PhotoImported(*photo, group);
+  return photo->Id();
+}
