@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   imagemagick libimage-exiftool-perl exiv2 libjpeg-turbo-progs
   python3-pyftpdlib python3-aiosmtpd
+  # the import benchmark compares against vipsthumbnail
+  libvips-tools
 )
 
 missing=()

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# bench_import: times quillctl's folder import of 12-megapixel camera-like JPEGs against
+# vipsthumbnail and djpeg on the same files, alternating over a few rounds. See README.md.
+set -euo pipefail
+shopt -s inherit_errexit
+
+usage() {
+  cat <<'EOF'
+usage: bench_import [--files N] [--rounds N] [--data DIR] [--quillctl PATH]
+  --files N       pictures to import (default 200)
+  --rounds N      timed rounds, the three runs alternating (default 3)
+  --data DIR      where the generated pictures are kept between runs
+                  (default $QUILLORA_BENCH_DATA, else ~/.cache/quillora-bench)
+  --quillctl PATH the program to time (default: the quillctl beside this script)
+EOF
+}
+
+files=200
+rounds=3
+data_root=${QUILLORA_BENCH_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/quillora-bench}
+quillctl=$(dirname "$(readlink -f "$0")")/quillctl
+
+while (($#)); do
+  case $1 in
+    --files | --rounds | --data | --quillctl)
+      (($# >= 2)) || { usage >&2; exit 2; }
+      case $1 in
+        --files) files=$2 ;;
+        --rounds) rounds=$2 ;;
+        --data) data_root=$2 ;;
+        --quillctl) quillctl=$2 ;;
+      esac
+      shift 2
+      ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+[[ $files =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+
+for tool in convert exiv2 djpeg; do
+  command -v "$tool" >/dev/null || { echo "bench_import: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
+# --- the pictures ----------------------------------------------------------------------------------
+# Made once and kept: a 12-megapixel picture takes ImageMagick seconds. A new generator version
+# starts the folder afresh.
+readonly kGenerator=1
+data=$data_root/import-4000x3000
+if [[ $(cat "$data/.generator" 2>/dev/null) != "$kGenerator" ]]; then
+  rm -rf "$data"
+fi
+mkdir -p "$data"
+echo "$kGenerator" >"$data/.generator"
+
+# Every picture shares one texture (plasma clouds with sensor-like grain), moved by a different
+# offset, under its own gradient and shapes: JPEGs of a camera's typical size, no two alike.
+base=$data/.texture.ppm
+if [[ ! -s $base ]]; then
+  echo "bench_import: making the shared texture (once)"
+  convert -size 4000x3000 -seed 7 plasma:fractal -blur 0x2 -attenuate 0.6 +noise Gaussian -depth 8 "ppm:$base.part"
+  mv "$base.part" "$base"
+fi
+
+make_picture() {
+  local n=$1 data=$2 base=$3
+  local out
+  out=$data/$(printf 'IMG_%04d.jpg' "$n")
+  [[ -s $out ]] && return 0
+  RANDOM=$n
+  local colour=() c
+  for _ in 1 2 3 4 5; do
+    printf -v c '#%02x%02x%02x' $((RANDOM % 256)) $((RANDOM % 256)) $((RANDOM % 256))
+    colour+=("$c")
+  done
+  local dx=$((RANDOM % 4000)) dy=$((RANDOM % 3000)) angle=$((RANDOM % 360)) x0=$((RANDOM % 4000)) x1=$((RANDOM % 4000))
+  local x=$((RANDOM % 3000 + 500)) y=$((RANDOM % 2000 + 500)) r=$((RANDOM % 500 + 150))
+  local rx=$((RANDOM % 2500)) ry=$((RANDOM % 1500))
+  convert "$base" -roll "+$dx+$dy" \
+    \( -size 4000x3000 -define gradient:angle=$angle "gradient:${colour[0]}-${colour[1]}" \) \
+    -compose overlay -composite -compose over \
+    -fill "${colour[2]}" -draw "circle $x,$y $((x + r)),$y" \
+    -fill "${colour[3]}90" -draw "rectangle $rx,$ry $((rx + 1400)),$((ry + 1300))" \
+    -stroke "${colour[4]}" -strokewidth 25 -draw "line $x0,0 $x1,2999" \
+    -quality 92 -sampling-factor 2x2 "$out.part.jpg"
+  exiv2 -M"set Exif.Image.Make Ascii Quillbench" -M"set Exif.Image.Model Ascii Synthetic 12MP" \
+    -M"set Exif.Image.Orientation Short 1" \
+    -M"set Exif.Photo.DateTimeOriginal Ascii 2024:05:17 $(printf '%02d:%02d:%02d' $((8 + n / 3600 % 12)) $((n / 60 % 60)) $((n % 60)))" \
+    -M"set Exif.Photo.ExposureTime Rational 1/$((60 * (1 + n % 8)))" -M"set Exif.Photo.FNumber Rational $((28 + n % 53))/10" \
+    -M"set Exif.Photo.ISOSpeedRatings Short $((100 << (n % 5)))" "$out.part.jpg"
+  mv "$out.part.jpg" "$out"
+}
+export -f make_picture
+
+missing=0
+for ((n = 1; n <= files; n++)); do [[ -s $data/$(printf 'IMG_%04d.jpg' "$n") ]] || missing=$((missing + 1)); done
+if ((missing)); then
+  echo "bench_import: making $missing pictures of 4000 x 3000 in $data (kept for later runs)"
+  rm -f "$data"/*.part.jpg
+  seq 1 "$files" | xargs -P "$(nproc)" -I{} bash -c 'make_picture "$@"' _ {} "$data" "$base"
+fi
+
+# --- the runs --------------------------------------------------------------------------------------
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench_import.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# Exactly the first N pictures, linked (copied across file systems) into a folder of their own.
+mkdir "$work/src"
+for ((n = 1; n <= files; n++)); do
+  f=$data/$(printf 'IMG_%04d.jpg' "$n")
+  ln "$f" "$work/src/" 2>/dev/null || cp "$f" "$work/src/"
+done
+sources=("$work"/src/*.jpg)
+cat "${sources[@]}" >/dev/null  # every run starts with the files in the page cache
+
+have_import=0
+if [[ -x $quillctl ]] && "$quillctl" help import >/dev/null 2>&1; then
+  have_import=1
+else
+  echo "bench_import: $quillctl has no import command; only the baselines are timed"
+fi
+have_vips=0
+if command -v vipsthumbnail >/dev/null; then
+  have_vips=1
+else
+  echo "bench_import: vipsthumbnail is missing (scripts/install-deps.sh installs libvips-tools); not timed"
+fi
+
+# One timed run: wall-clock seconds and the processor seconds (user + system) of everything it
+# started; the latter stay meaningful when other work shares the machine.
+declare -A wall=() cpu=()
+timed() {  # name command...
+  local name=$1 times real user sys
+  shift
+  if ! times=$({
+    TIMEFORMAT='%3R %3U %3S'
+    time "$@" >"$work/$name.log" 2>&1
+  } 2>&1); then
+    echo "bench_import: $name failed:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+  fi
+  read -r real user sys <<<"$times"
+  wall[$name]+="$real "
+  cpu[$name]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') "
+  last=$real
+}
+
+djpeg_each() {
+  local f
+  for f in "$@"; do djpeg -scale 1/8 "$f" >/dev/null; done
+}
+
+for ((round = 1; round <= rounds; round++)); do
+  line="round $round:"
+  if ((have_import)); then
+    "$quillctl" create "$work/archive.adb" >/dev/null
+    timed import "$quillctl" --archive "$work/archive.adb" import "$work/src" --target "$work/target"
+    made=$(find "$work/target" -type f -name '*.jpg' | wc -l)
+    photos=$("$quillctl" --archive "$work/archive.adb" --json info | sed -n 's/^ *"FOTO": *\([0-9]*\).*/\1/p') || photos=
+    if ((made != files || photos != files)); then
+      echo "bench_import: round $round copied $made and catalogued ${photos:-no} of $files files:" >&2
+      cat "$work/import.log" >&2
+      exit 1
+    fi
+    rm -rf "$work/target" "$work/archive.adb"
+    line+=" import $last s,"
+  fi
+  if ((have_vips)); then
+    rm -rf "$work/vips" && mkdir "$work/vips"
+    timed vipsthumbnail vipsthumbnail --size 256 -o "$work/vips/%s.jpg" "${sources[@]}"
+    line+=" vipsthumbnail $last s,"
+  fi
+  timed djpeg djpeg_each "${sources[@]}"
+  echo "$line djpeg $last s"
+done
+
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+declare -A wall_median=() cpu_median=()
+echo "$files pictures of 4000 x 3000, medians of $rounds rounds on $(nproc) cores (processor time: user + system):"
+for name in import vipsthumbnail djpeg; do
+  [[ -n ${wall[$name]:-} ]] || continue
+  wall_median[$name]=$(median "${wall[$name]}")
+  cpu_median[$name]=$(median "${cpu[$name]}")
+  case $name in
+    import) label="quillctl import" ;;
+    vipsthumbnail) label="vipsthumbnail --size 256" ;;
+    djpeg) label="djpeg -scale 1/8, file by file" ;;
+  esac
+  awk -v label="$label" -v w="${wall_median[$name]}" -v c="${cpu_median[$name]}" -v n="$files" \
+    'BEGIN { printf "  %-30s %8.2f s  %6.1f ms/file   processor %8.2f s  %6.1f ms/file\n", label, w, w * 1000 / n, c, c * 1000 / n }'
+done
+((have_import)) || exit 1
+for name in vipsthumbnail djpeg; do
+  [[ -n ${wall_median[$name]:-} ]] || continue
+  awk -v name="$name" -v w="${wall_median[import]}" -v bw="${wall_median[$name]}" \
+    -v c="${cpu_median[import]}" -v bc="${cpu_median[$name]}" \
+    'BEGIN { printf "import / %s: %.2f (processor time %.2f)\n", name, w / bw, c / bc }'
+done
