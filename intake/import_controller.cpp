@@ -117,8 +117,10 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
           else if (!ExtractFastPreview(group, fPreviewProgram))
             prepared.Notes << QStringLiteral("No embedded preview in %1: developing it").arg(group.TargetRawPath());
         }
-        ImportRawFile(group, &prepared.Raw, fOptions.CompressDevJpg(), fOptions.RawSettings(),
-                      fOptions.FastThumbExtraction(), fOptions.Compression());
+        if (!ImportRawFile(group, &prepared.Raw, fOptions.CompressDevJpg(), fOptions.RawSettings(),
+                           fOptions.FastThumbExtraction(), fOptions.Compression()))
+          prepared.Notes << QStringLiteral("The RAW file %1 could not be developed: it gets a placeholder picture")
+                                .arg(group.TargetRawPath());
       }
       madeHere(image, hadImage);
     } else if (group.IsMovieFormat()) {
@@ -162,6 +164,8 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
     if (!prepared.Thumbnail.isNull()) prepared.ThumbnailJpeg = ThumbnailToJpeg(prepared.Thumbnail);
     // A RAW file or movie keeps its placeholder when even that cannot be read; a picture whose own
     // data is broken is not catalogued.
+    // Some cameras leave a few stray bytes before the end marker: the picture is whole.
+    if (problem.contains(QLatin1String("extraneous bytes before marker"))) problem.clear();
     const bool ownPicture = prepared.PictureFile == image;
     if (ownPicture && (prepared.Thumbnail.isNull() || !problem.isEmpty()))
       prepared.Damage = problem.isEmpty() ? QStringLiteral("no picture could be read") : problem;
@@ -193,8 +197,9 @@ void TImportController::SetFields(TFoto& photo, const TExtendedFileInfo& group, 
     if (raw.Aperture > 0) photo.SetExifAperture(QString::asprintf("F %2.1f", raw.Aperture));
     photo.SetExifIso(raw.Iso);
     if (!raw.Timestamp.trimmed().isEmpty()) {
-      photo.SetExifDate(QDateTime(vx_utils::ParseDate(raw.Timestamp), QTime(0, 0)));
-      photo.SetExifTime(TimeOnZeroDate(vx_utils::ParseTimeAfterDate(raw.Timestamp)));
+      // A decoder's odd timestamp leaves the file's date rather than stopping the run.
+      if (const auto date = vx_utils::TryParseDate(raw.Timestamp)) photo.SetExifDate(QDateTime(*date, QTime(0, 0)));
+      if (const auto time = vx_utils::TryParseTimeAfterDate(raw.Timestamp)) photo.SetExifTime(TimeOnZeroDate(*time));
     }
     photo.SetExifMake(raw.Make);
     photo.SetExifModel(raw.Model);

@@ -420,6 +420,12 @@ TEST_F(ImportRunTest, BadInputIsReportedAndTheRunGoesOn) {
   broken.truncate(broken.size() / 2);
   WriteFile(QDir(fSources).filePath(QStringLiteral("c/broken.jpg")), broken);
   WriteFile(QDir(fSources).filePath(QStringLiteral("d/noise.jpg")), QByteArray(5000, 'x'));
+  WriteFile(QDir(fSources).filePath(QStringLiteral("d/unknown.nef")), QByteArray(5000, 'y'));
+  // Stray bytes before the end marker, as some cameras write them: the picture is whole.
+  QByteArray stray = Content(Picture(QStringLiteral("f/stray.jpg")));
+  stray.insert(stray.size() - 2, "\x01\x02\x03");
+  WriteFile(QDir(fSources).filePath(QStringLiteral("f/stray.jpg")), stray);
+  QFile::copy(QStringLiteral(QUILLORA_RESOURCES "/NoRawThumbnail.jpg"), ProgramFile("NoRawThumbnail.jpg"));
   const QString vanishing = Picture(QStringLiteral("e/vanishing.jpg"));
   const auto before = Snapshot(fSources);
   fOptions.SetBatchProcessingUseExif(false);
@@ -429,13 +435,17 @@ TEST_F(ImportRunTest, BadInputIsReportedAndTheRunGoesOn) {
     if (list.ProgressText().startsWith(QLatin1String("Start copying"))) QFile::remove(vanishing);
     return false;
   });
-  EXPECT_EQ(totals.Photos, 2);
+  EXPECT_EQ(totals.Photos, 4);
   EXPECT_EQ(totals.Failures, 3);
+  // A RAW file nothing can read is kept, with the placeholder as its picture.
+  EXPECT_EQ(Value(QStringLiteral("select defaultfilename from foto where omschrijving = 'unknown'")).toString(),
+            ProgramFile("NoRawThumbnail.jpg"));
+  EXPECT_TRUE(Reported(QStringLiteral("-- The RAW file ")));
   EXPECT_TRUE(Reported(QStringLiteral("Copy failed")));
   EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("c/broken.jpg"))));
   EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("d/noise.jpg"))));
   ExpectNoRowPointsToMissingFile();
-  EXPECT_EQ(TargetFiles().size(), 2);
+  EXPECT_EQ(TargetFiles().size(), 4);
   auto after = Snapshot(fSources);
   after[vanishing] = before.at(vanishing);
   EXPECT_EQ(after, before);
