@@ -1,6 +1,7 @@
 // quillctl as a script sees it: exit status, one error line, readable output.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,3 +150,45 @@ TEST_F(QuillctlTest, ErrorsAreOneLineWithTheRightStatus) {
 }
 
 }  // namespace
+
+// The camera folder: one line for the new batch, the broken picture named, a summary; a second
+// run into the same batch says it continues it. Wrong options are usage errors.
+TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
+  const QString archive = fHome.filePath(QStringLiteral("a.adb"));
+  ASSERT_EQ(Run({QStringLiteral("create"), archive}).status, 0);
+  const QString camera = QFileInfo(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg")).canonicalFilePath();
+  const QString target = fHome.filePath(QStringLiteral("images"));
+  const QStringList common{"--archive", archive, "import"};
+
+  const TRun first = Run(
+      common + QStringList{camera, "--target", target, "--year", "2023", "--batch", "4", "--keywords", "zoo;cameras"});
+  ASSERT_EQ(first.status, 0) << first.err.toStdString();
+  EXPECT_TRUE(first.out.contains(QStringLiteral("Batch 2023 /  004 (new): ") + camera)) << first.out.toStdString();
+  EXPECT_TRUE(first.out.contains(QStringLiteral("Not catalogued: ") + camera + QStringLiteral("/corrupted.jpg")));
+  EXPECT_TRUE(first.out.contains(QStringLiteral("Imported 21 groups: 20 photos, 21 files copied, 1 failures")))
+      << first.out.toStdString();
+
+  const TRun second = Run(QStringList{"--json"} + common +
+                          QStringList{camera + "/Nikon_D70.jpg", "--target", target, "--year", "2023", "--batch", "4"});
+  ASSERT_EQ(second.status, 0) << second.err.toStdString();
+  const QJsonObject o = QJsonDocument::fromJson(second.out.toUtf8()).object();
+  EXPECT_EQ(o.value(QStringLiteral("photos")).toInt(), 1);
+  EXPECT_TRUE(
+      o.value(QStringLiteral("batches")).toArray().at(0).toObject().value(QStringLiteral("continued")).toBool());
+
+  const struct {
+    QStringList Args;
+    int Status;
+  } wrong[] = {
+      {{"--type", "3", camera}, 2},
+      {{"--limit", "many", camera}, 2},
+      {{"--colour", "red", camera}, 2},
+      {{}, 2},
+      {{fHome.filePath(QStringLiteral("nowhere"))}, 1},
+  };
+  for (const auto& w : wrong) {
+    const TRun run = Run(common + w.Args + QStringList{"--target", target});
+    EXPECT_EQ(run.status, w.Status) << w.Args.join(' ').toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+  }
+}
