@@ -1,0 +1,1201 @@
+#include "browse/ui/frm_foto_viewer.h"
+
+#include "browse/ui/foto_viewer_model.h"
+#include "browse/ui/frm_raw_settings.h"
+#include "browse/ui/picture_pane.h"
+#include "browse/ui/thumbnail_delegate.h"
+#include "browse/ui/thumbnail_source.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/dm_album.h"
+#include "catalogue/dm_foto.h"
+#include "catalogue/edit_copy.h"
+#include "catalogue/foto.h"
+#include "catalogue/foto_image.h"
+#include "common/log.h"
+#include "common/vx_files.h"
+#include "intake/graphics_format_collection.h"
+#include "intake/raw_redevelop.h"
+#include "store/application_settings.h"
+#include "store/dm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QString ErrorText(const std::exception& e) {
+  return QString::fromUtf8(e.what());
+}
+
+TViewerPrompts DefaultPrompts(QWidget* owner) {
+  TViewerPrompts p;
+  p.Inform = [owner](const QString& text) { QMessageBox::information(owner, owner->windowTitle(), text); };
+  p.Confirm = [owner](const QString& question) {
+    return QMessageBox::question(owner, owner->windowTitle(), question) == QMessageBox::Yes;
+  };
+  p.DeleteChoice = [owner](const TImageItem& item, TDeleteChoice preselect) {
+    TfrmDeletePhotoOptions dialog(owner);
+    return dialog.Ask(item.Thumbnail, item.Caption, preselect);
+  };
+  p.RawDeleteChoice = [owner] {
+    QStringList choices = {QStringLiteral("Delete RAW-file for every selected photo"),
+                           QStringLiteral("Delete RAW-file only when the Photo is not a member of an Album")};
+    bool ok = false;
+    const QString pick =
+        QInputDialog::getItem(owner, QStringLiteral("Delete camera-raw file(s)"), QString(), choices, 0, false, &ok);
+    return ok ? static_cast<int>(choices.indexOf(pick)) : -1;
+  };
+  p.AskFolder = [owner] {
+    if (QMessageBox::question(owner, owner->windowTitle(), kEditCopyNoFolderLines.join(QStringLiteral("\n")),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+      return QString();
+    return QFileDialog::getExistingDirectory(owner, kEditCopySelectFolderCaption);
+  };
+  p.EditRawSettings = [owner](TRawSettings& settings) {
+    TfrmRawSettings dialog(owner);
+    dialog.Load(settings);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.Store(settings);
+    return true;
+  };
+  p.Renumber = [owner](int count, int& start, QString& suffix) {
+    bool ok = false;
+    start = QInputDialog::getInt(owner, QStringLiteral("Renumber photo's"),
+                                 QStringLiteral("%1 photo's selected to renumber.").arg(count), start, 0, 999, 1, &ok);
+    if (!ok) return false;
+    suffix = QInputDialog::getText(owner, QStringLiteral("Renumber photo's"), QStringLiteral("Suffix"),
+                                   QLineEdit::Normal, suffix, &ok);
+    return ok;
+  };
+  p.Choose = [owner](const QString& caption, const QStringList& entries, const QString& current) {
+    bool ok = false;
+    const QString pick =
+        QInputDialog::getItem(owner, caption, caption, entries, std::max<int>(0, entries.indexOf(current)), false, &ok);
+    return ok ? pick : QString();
+  };
+  p.OpenDocument = [](const QString& file, QString* error) {
+    const bool ok = QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!ok && error) *error = QStringLiteral("no program opens this file");
+    return ok;
+  };
+  return p;
+}
+
+std::unique_ptr<TFoto> LoadPhoto(int fotoId) {
+  try {
+    auto photo = TPersObj::CreateLoaded<TFoto>(fotoId);
+    if (photo && photo->Id() > 0) return photo;
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmFotoViewer.LoadPhoto"), QStringLiteral("Error: ") + ErrorText(e));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TfrmFotoViewer::TfrmFotoViewer(QWidget* parent, TCatalogue& catalogue)
+    : QWidget(parent),
+      fCatalogue(catalogue),
+      fCommands(catalogue),
+      fDefinition(BrowserDefinition(TBrowserType::FotoViewer, AppSettings().Bool(TBoolSetting::ReverseBatch))) {
+  setWindowTitle(QStringLiteral("Foto viewer"));
+  setObjectName(QStringLiteral("TfrmFotoViewer"));
+  fPrompts = DefaultPrompts(this);
+  fThumbs = new TThumbnailSource(catalogue.Main().Database(), this);
+  fModel = new TFotoViewerModel(*fThumbs, this);
+  fSelectTimer.setSingleShot(true);
+  connect(&fSelectTimer, &QTimer::timeout, this, &TfrmFotoViewer::ShowSelected);
+  BuildWindow();
+  BuildActions();
+  LoadSettings();
+  Log(QStringLiteral("TfrmFotoViewer.Create"), QStringLiteral("ready"));
+}
+
+TfrmFotoViewer::~TfrmFotoViewer() = default;
+
+// --- building -------------------------------------------------------------------------------------
+
+void TfrmFotoViewer::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  auto* toolbar = new QToolBar;
+  toolbar->setObjectName(QStringLiteral("toolbar"));
+  layout->addWidget(toolbar);
+
+  auto* selection = new QHBoxLayout;
+  fSelItem = new QComboBox;
+  fSelValue = new QComboBox;
+  fSelValue->setEditable(true);
+  fSelValue->setMinimumContentsLength(20);
+  for (const auto& item : fDefinition.Data->Items()) fSelItem->addItem(item->Caption);
+  fStars = new QComboBox;
+  fStars->addItem(QStringLiteral("( All )"));
+  for (int i = 1; i <= 5; ++i) fStars->addItem(QStringList(i, QStringLiteral("*")).join(QLatin1Char(' ')));
+  fSizeButton = new QToolButton;
+  fSizeButton->setPopupMode(QToolButton::InstantPopup);
+  auto* sizes = new QMenu(fSizeButton);
+  for (const QString& size : kThumbnailSizes)
+    sizes->addAction(QStringLiteral("%1 x %1").arg(size), this, [this, size] { SetThumbnailSize(size.toInt()); });
+  fSizeButton->setMenu(sizes);
+  selection->addWidget(fSelItem);
+  selection->addWidget(fSelValue, 1);
+  selection->addWidget(fStars);
+  selection->addWidget(fSizeButton);
+  layout->addLayout(selection);
+  connect(fSelItem, &QComboBox::currentIndexChanged, this, &TfrmFotoViewer::SelectItemChanged);
+  connect(fSelValue, &QComboBox::activated, this, &TfrmFotoViewer::SelectValueChosen);
+  connect(fStars, &QComboBox::currentIndexChanged, this, [this](int index) { SetQualityFilter(index); });
+
+  fList = new QListView;
+  fList->setViewMode(QListView::IconMode);
+  fList->setResizeMode(QListView::Adjust);
+  fList->setMovement(QListView::Static);
+  fList->setUniformItemSizes(true);
+  fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fList->setDragEnabled(true);
+  fList->setDragDropMode(QAbstractItemView::DragOnly);
+  fList->setModel(fModel);
+  fDelegate = new TThumbnailDelegate(this);
+  fList->setItemDelegate(fDelegate);
+  fList->installEventFilter(this);
+  fList->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(fList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (fImportMode) fUserBrowsing = true;
+    fSelectTimer.start(AppSettings().Integer(TIntSetting::SelectInterval));
+  });
+  connect(fList, &QListView::clicked, this, [this] {
+    if (AppSettings().Bool(TBoolSetting::SplitScreen)) ShowSelected();
+  });
+
+  fPane = new TPicturePane;
+  fTabs = new QTabWidget;
+
+  // Properties.
+  auto* properties = new QWidget;
+  auto* form = new QFormLayout(properties);
+  fSeries = new QComboBox;
+  fLocation = new QComboBox;
+  fLocation->setEditable(true);
+  fPhotographer = new QComboBox;
+  fPhotographer->setEditable(true);
+  fQuality = new QComboBox;
+  fDescription = new QPlainTextEdit;
+  fDescription->setMaximumHeight(70);
+  fKeywords = new QListWidget;
+  fKeywords->setSortingEnabled(true);
+  fKeywordBox = new QComboBox;
+  fKeywordBox->setEditable(true);
+  auto* addKeyword = new QPushButton(QStringLiteral("Add"));
+  auto* deleteKeyword = new QPushButton(QStringLiteral("Delete"));
+  auto* keywordRow = new QHBoxLayout;
+  keywordRow->addWidget(fKeywordBox, 1);
+  keywordRow->addWidget(addKeyword);
+  keywordRow->addWidget(deleteKeyword);
+  fCopies = new QListWidget;
+  auto* setDefault = new QPushButton(QStringLiteral("Set as default"));
+  auto* resetPicture = new QPushButton(QStringLiteral("Reset"));
+  auto* copyRow = new QHBoxLayout;
+  copyRow->addWidget(setDefault);
+  copyRow->addWidget(resetPicture);
+  fSave = new QPushButton(QStringLiteral("Save"));
+  fCancel = new QPushButton(QStringLiteral("Cancel"));
+  auto* saveRow = new QHBoxLayout;
+  saveRow->addStretch();
+  saveRow->addWidget(fSave);
+  saveRow->addWidget(fCancel);
+  form->addRow(QStringLiteral("Series"), fSeries);
+  form->addRow(QStringLiteral("Location"), fLocation);
+  form->addRow(QStringLiteral("Photographer"), fPhotographer);
+  form->addRow(QStringLiteral("Quality"), fQuality);
+  form->addRow(QStringLiteral("Description"), fDescription);
+  form->addRow(QStringLiteral("Keywords"), fKeywords);
+  form->addRow(QString(), keywordRow);
+  form->addRow(QStringLiteral("Copies"), fCopies);
+  form->addRow(QString(), copyRow);
+  form->addRow(saveRow);
+  fSave->hide();
+  fCancel->hide();
+  fTabs->addTab(properties, QStringLiteral("Properties"));
+  fExif = new QTreeWidget;
+  fExif->setHeaderLabels({QStringLiteral("Common properties"), QString()});
+  fTabs->addTab(fExif, QStringLiteral("Exif"));
+
+  connect(fSeries, &QComboBox::activated, this, &TfrmFotoViewer::MarkDirty);
+  connect(fQuality, &QComboBox::activated, this, &TfrmFotoViewer::MarkDirty);
+  connect(fLocation, &QComboBox::editTextChanged, this, &TfrmFotoViewer::MarkDirty);
+  connect(fPhotographer, &QComboBox::editTextChanged, this, &TfrmFotoViewer::MarkDirty);
+  connect(fDescription, &QPlainTextEdit::textChanged, this, &TfrmFotoViewer::MarkDirty);
+  connect(addKeyword, &QPushButton::clicked, this, [this] { AddKeywordText(fKeywordBox->currentText()); });
+  connect(deleteKeyword, &QPushButton::clicked, this, [this] {
+    if (auto* item = fKeywords->currentItem()) DeleteKeyword(item->text());
+  });
+  connect(setDefault, &QPushButton::clicked, this, [this] {
+    auto* item = fCopies->currentItem();
+    if (!fShown || !item) return;
+    fShown->SetDefaultFileName(item->text());
+    fShown->RequestThumbnail();
+    fShown->Save();
+    ItemChanged(fShownId, true);
+    ReloadShown();
+  });
+  connect(resetPicture, &QPushButton::clicked, this, [this] {
+    if (!fShown) return;
+    fShown->SetDefaultFileName(fShown->FileName());
+    fShown->RequestThumbnail();
+    fShown->Save();
+    ItemChanged(fShownId, true);
+    ReloadShown();
+  });
+  connect(fSave, &QPushButton::clicked, this, &TfrmFotoViewer::SaveProperties);
+  connect(fCancel, &QPushButton::clicked, this, &TfrmFotoViewer::CancelProperties);
+
+  auto* right = new QSplitter(Qt::Vertical);
+  right->addWidget(fPane);
+  right->addWidget(fTabs);
+  right->setStretchFactor(0, 3);
+  fSplitter = new QSplitter(Qt::Horizontal);
+  fSplitter->addWidget(fList);
+  fSplitter->addWidget(right);
+  layout->addWidget(fSplitter, 1);
+  fStatus = new QLabel;
+  layout->addWidget(fStatus);
+
+  // Filled once: the lists the properties choose from.
+  try {
+    for (const auto& [name, id] : fCatalogue.Foto().Series()) fSeries->addItem(name, id);
+    for (const auto& [name, id] : fCatalogue.Foto().Qualities()) fQuality->addItem(name, id);
+    fLocation->addItems(fCatalogue.Foto().Locations().Names());
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmFotoViewer.Create"), QStringLiteral("Error: ") + ErrorText(e));
+  }
+  fPhotographer->addItems(AppSettings().PhotographerList().Names());
+}
+
+QAction* TfrmFotoViewer::AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key) {
+  auto* action = new QAction(caption, this);
+  if (!key.isEmpty()) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  connect(action, &QAction::triggered, this, [this, run, caption] {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("TfrmFotoViewer.") + caption, QStringLiteral("Exception: ") + ErrorText(e));
+      fPrompts.Inform(ErrorText(e));
+    }
+  });
+  addAction(action);
+  fList->addAction(action);
+  fActions.insert(caption, action);
+  return action;
+}
+
+void TfrmFotoViewer::BuildActions() {
+  auto* toolbar = findChild<QToolBar*>(QStringLiteral("toolbar"));
+  auto step = [this](int delta) {
+    const QModelIndex current = fList->currentIndex();
+    const int row = std::clamp(current.isValid() ? current.row() + delta : 0, 0, fModel->rowCount() - 1);
+    if (fModel->rowCount() > 0) fList->setCurrentIndex(fModel->index(row));
+  };
+  toolbar->addAction(AddAction(QStringLiteral("Back"), [step] { step(-1); }));
+  toolbar->addAction(AddAction(QStringLiteral("Next"), [step] { step(1); }));
+  AddAction(
+      QStringLiteral("Refresh"), [this] { Refresh(); }, QKeySequence(Qt::Key_F5));
+  toolbar->addSeparator();
+  toolbar->addAction(AddAction(QStringLiteral("Rotate left"), [this] { ApplyTransform(itRotate270); }));
+  toolbar->addAction(AddAction(QStringLiteral("Rotate right"), [this] { ApplyTransform(itRotate90); }));
+  AddAction(QStringLiteral("Rotate 180 degrees"), [this] { ApplyTransform(itRotate180); });
+  AddAction(QStringLiteral("Mirror horizontal"), [this] { ApplyTransform(itFlipHorizontal); });
+  AddAction(QStringLiteral("Mirror vertical"), [this] { ApplyTransform(itFlipVertical); });
+  AddAction(QStringLiteral("Increase brightness"), [this] { ApplyTransform(itBrightnessUp); });
+  AddAction(QStringLiteral("Decrease brightness"), [this] { ApplyTransform(itBrightnessDown); });
+  AddAction(QStringLiteral("Increase contrast"), [this] { ApplyTransform(itContrastUp); });
+  AddAction(QStringLiteral("Decrease contrast"), [this] { ApplyTransform(itContrastDown); });
+  toolbar->addSeparator();
+  toolbar->addAction(AddAction(QStringLiteral("Duplicate photo"), [this] { DuplicateSelected(); }));
+  toolbar->addAction(AddAction(QStringLiteral("Delete photo"), [this] { DeleteSelected(); }));
+  AddAction(QStringLiteral("Delete raw-file"), [this] { DeleteRawFiles(); });
+  toolbar->addAction(AddAction(QStringLiteral("Edit image"), [this] { EditSelected(); }));
+  AddAction(QStringLiteral("Batch processing"), [this] { BatchProcessSelected(); });
+  AddAction(QStringLiteral("Play movie"), [this] { PlayMovie(); });
+  AddAction(QStringLiteral("Create thumbnail"), [this] { CreateMovieThumbnails(); });
+  AddAction(QStringLiteral("Redevelop Raw"), [this] { RedevelopRaw(); });
+  AddAction(QStringLiteral("Create HDR image"), [this] { CreateHdrImage(); });
+  AddAction(QStringLiteral("Set Read-only"), [this] { SetSelectedReadOnly(true); });
+  AddAction(QStringLiteral("Set Archive"), [this] { SetSelectedReadOnly(false); });
+  AddAction(QStringLiteral("Renumber"), [this] { RenumberSelected(); });
+  AddAction(QStringLiteral("Change series"), [this] { ChangeSeries(); });
+  AddAction(QStringLiteral("Change photographer"), [this] { ChangePhotographer(); });
+  AddAction(QStringLiteral("Add photo to Album"), [this] { AddSelectedToAlbum(AppSettings().CurrentAlbum()); });
+  AddAction(QStringLiteral("Remove from Album"), [this] { RemoveSelectedFromAlbum(); });
+  toolbar->addSeparator();
+  toolbar->addAction(AddAction(
+      QStringLiteral("Fit to page"), [this] { fPane->FitToPage(); },
+      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))));
+  toolbar->addAction(AddAction(
+      QStringLiteral("Zoom in"), [this] { fPane->ZoomIn(); },
+      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))));
+  toolbar->addAction(AddAction(
+      QStringLiteral("Zoom out"), [this] { fPane->ZoomOut(); },
+      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))));
+  AddAction(QStringLiteral("Zoom 50%"), [this] { fPane->SetZoom(0.5); });
+  AddAction(QStringLiteral("Zoom 100%"), [this] { fPane->SetZoom(1); });
+  AddAction(QStringLiteral("Zoom 200%"), [this] { fPane->SetZoom(2); });
+  AddAction(QStringLiteral("Zoom to selection"), [this] { fPane->ZoomToSelection(); });
+  const std::pair<const char*, double> formats[] = {
+      {"Select free format", 0}, {"Select 4 : 5 (wallpaper)", 0.8}, {"Select 1 : 1", 1},      {"Select 2 : 3", 2.0 / 3},
+      {"Select 3 : 4", 0.75},    {"Select 6 : 7", 6.0 / 7},         {"Select 10 : 16", 0.625}};
+  for (const auto& [caption, ratio] : formats)
+    AddAction(QString::fromLatin1(caption), [this, ratio = ratio] { fPane->SetSelectionRatio(ratio); });
+  AddAction(QStringLiteral("Select screen ratio"), [this] {
+    const QSize screen = this->screen() ? this->screen()->size() : QSize(4, 3);
+    fPane->SetSelectionRatio(double(screen.height()) / screen.width());
+  });
+  AddAction(QStringLiteral("Select 2x screen ratio"), [this] {
+    const QSize screen = this->screen() ? this->screen()->size() : QSize(4, 3);
+    fPane->SetSelectionRatio(2.0 * screen.height() / screen.width());
+  });
+  auto* hints = AddAction(QStringLiteral("Enable hint"), [this] { fModel->SetHints(!fModel->Hints()); });
+  hints->setCheckable(true);
+  hints->setChecked(true);
+  auto* split = AddAction(
+      QStringLiteral("Split screen"), [this] { SetSplitScreen(!AppSettings().Bool(TBoolSetting::SplitScreen)); },
+      QKeySequence(Qt::Key_F8));
+  split->setCheckable(true);
+  AddAction(QStringLiteral("Browser settings"), [this] {
+    bool ok = false;
+    auto& s = AppSettings();
+    const int interval =
+        QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Select interval"),
+                             s.Integer(TIntSetting::SelectInterval), 0, 10000, 50, &ok);
+    if (!ok) return;
+    const int margin = QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Margin"),
+                                            s.Integer(TIntSetting::ThumbnailMargin), 0, 32, 1, &ok);
+    if (!ok) return;
+    const int shadow = QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Shadow size"),
+                                            s.Integer(TIntSetting::ThumbnailShadowSize), 0, 32, 1, &ok);
+    if (!ok) return;
+    s.SetInteger(TIntSetting::SelectInterval, interval);
+    s.SetInteger(TIntSetting::ThumbnailMargin, margin);
+    s.SetInteger(TIntSetting::ThumbnailShadowSize, shadow);
+    LoadSettings();
+    s.Save();
+  });
+}
+
+// --- settings -------------------------------------------------------------------------------------
+
+void TfrmFotoViewer::LoadSettings() {
+  const auto& s = AppSettings();
+  const TColor shadow = s.Color(TColorSetting::ThumbnailShadowColor);
+  // The stored colour is the Windows order 0x00BBGGRR.
+  fDelegate->SetLook(s.Integer(TIntSetting::ThumbnailMargin), s.Integer(TIntSetting::ThumbnailShadowSize),
+                     QColor(shadow & 0xff, (shadow >> 8) & 0xff, (shadow >> 16) & 0xff));
+  int side = s.Integer(TIntSetting::ThumbnailSize);
+  if (!kThumbnailSizes.contains(QString::number(side))) side = 128;
+  SetThumbnailSize(side);
+  SetSplitScreen(s.Bool(TBoolSetting::SplitScreen));
+}
+
+void TfrmFotoViewer::SaveSettings() const {
+  AppSettings().SetInteger(TIntSetting::ThumbnailSize, fDelegate->CellSize());
+}
+
+void TfrmFotoViewer::SetThumbnailSize(int side) {
+  fDelegate->SetCellSize(side);
+  fSizeButton->setText(QStringLiteral("%1 x %1").arg(side));
+  AppSettings().SetInteger(TIntSetting::ThumbnailSize, side);
+  fList->doItemsLayout();
+  fList->viewport()->update();
+}
+
+void TfrmFotoViewer::SetSplitScreen(bool on) {
+  AppSettings().SetBool(TBoolSetting::SplitScreen, on);
+  if (auto* split = fActions.value(QStringLiteral("Split screen"))) split->setChecked(on);
+  // Split: the thumbnails beside the picture; otherwise the thumbnails fill the window.
+  if (fSplitter->count() > 1) fSplitter->widget(1)->setVisible(on);
+}
+
+void TfrmFotoViewer::closeEvent(QCloseEvent* event) {
+  if (fDirty && fPrompts.Confirm(kChangedQuestion)) SaveProperties();
+  SaveSettings();
+  QWidget::closeEvent(event);
+}
+
+// --- what is shown --------------------------------------------------------------------------------
+
+void TfrmFotoViewer::ShowSelection(const QString& itemCaption, int id, const QString& text) {
+  const TSelItem* item = fDefinition.Data->Item(itemCaption);
+  if (!item) return;
+  fByIds = false;
+  fExtraTable.clear();
+  fAlbumId = item->Matches(QStringLiteral("Album")) ? id : -1;
+  const QSignalBlocker block(fSelItem);
+  fSelItem->setCurrentIndex(fDefinition.Data->IndexOf(itemCaption));
+  fStatement = fDefinition.Data->Statement(item, text.isNull() ? TFilterValue::ById(id) : TFilterValue::ByText(text));
+  Refresh();
+}
+
+void TfrmFotoViewer::ShowBatch(int filmId) {
+  ShowSelection(QStringLiteral("Year/Batch"), filmId);
+}
+
+void TfrmFotoViewer::ShowAlbum(int albumId) {
+  ShowSelection(QStringLiteral("Album"), albumId);
+}
+
+void TfrmFotoViewer::ShowPhotos(const QList<int>& fotoIds) {
+  fByIds = true;
+  fIdList = fotoIds;
+  fAlbumId = -1;
+  fExtraTable.clear();
+  // Ids only (integers), in lists the engine accepts.
+  QStringList groups;
+  for (qsizetype start = 0; start < fotoIds.size(); start += 1000) {
+    QStringList ids;
+    for (int id : fotoIds.mid(start, 1000)) ids << QString::number(id);
+    groups << QStringLiteral("foto.fotoid IN (%1)").arg(ids.join(','));
+  }
+  const QString filter =
+      groups.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND (%1)").arg(groups.join(" OR "));
+  const TBrowseData& data = *fDefinition.Data;
+  fStatement = data.BaseSelect + data.JoinClause + filter + data.OrderClause;
+  Refresh();
+}
+
+void TfrmFotoViewer::ShowStatement(const QString& statement, const QString& extraTable) {
+  fByIds = false;
+  fAlbumId = -1;
+  fStatement = statement;
+  fExtraTable = extraTable;
+  Refresh();
+}
+
+void TfrmFotoViewer::SelectItemChanged() {
+  fSelValue->clear();
+  const auto& items = fDefinition.Data->Items();
+  const int index = fSelItem->currentIndex();
+  if (index < 0 || index >= int(items.size())) return;
+  try {
+    for (const auto& [name, id] :
+         named_ids::Read(fCatalogue.Main().Database(), items[size_t(index)]->ValuesQuery, named_ids::TOrder::NameId))
+      fSelValue->addItem(name, id);
+  } catch (const std::exception& e) {
+    fStatus->setText(ErrorText(e));
+  }
+}
+
+void TfrmFotoViewer::SelectValueChosen() {
+  const auto& items = fDefinition.Data->Items();
+  const int index = fSelItem->currentIndex();
+  if (index < 0 || index >= int(items.size())) return;
+  const TSelItem& item = *items[size_t(index)];
+  const int valueIndex = fSelValue->findText(fSelValue->currentText());
+  if (item.ById)
+    ShowSelection(item.Caption, valueIndex >= 0 ? fSelValue->itemData(valueIndex).toInt() : -1);
+  else
+    ShowSelection(item.Caption, -1, fSelValue->currentText());
+}
+
+void TfrmFotoViewer::SetQualityFilter(int minimum) {
+  fMinQuality = std::clamp(minimum, 0, 5);
+  {
+    const QSignalBlocker block(fStars);
+    fStars->setCurrentIndex(fMinQuality);
+  }
+  Refresh();
+}
+
+QString TfrmFotoViewer::ThumbnailRowStatement(const QString& statement) const {
+  // The list reads the texts only; the thumbnails of the items on screen are read apart, by id.
+  QString rows = statement;
+  rows.replace(QStringLiteral("afbeelding as image,"), QStringLiteral("cast(null as integer) as image,"),
+               Qt::CaseInsensitive);
+  return rows;
+}
+
+void TfrmFotoViewer::Refresh() {
+  if (fLoading || fImportMode) return;
+  if (fStatement.isEmpty()) {
+    fModel->Clear();
+    fStatus->setText(QStringLiteral("%1: %2").arg(fDefinition.Info.PluralName).arg(0));
+    return;
+  }
+  LoadRows(fStatement);
+}
+
+void TfrmFotoViewer::LoadRows(const QString& statement) {
+  fLoading = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QList<int> selected = SelectedPhotoIds();
+  const int previous = fShownId > 0 ? fShownId : selected.value(0, -1);
+  fModel->Clear();
+  fStatus->setText(QStringLiteral("Counting records ..."));
+  const bool checkFiles = AppSettings().Bool(TBoolSetting::FileExistsDetection);
+  try {
+    TFbQuery q(fCatalogue.Main().Database(), ThumbnailRowStatement(statement));
+    q.Open();
+    int rows = 0;
+    while (q.Next()) {
+      try {
+        if (q.Value(QStringLiteral("quality_index")).toInt() < fMinQuality) continue;
+        TImageItem item;
+        item.FillFromRow(q, checkFiles);
+        fModel->Append(std::move(item));
+      } catch (const std::exception& e) {
+        // A row that cannot be read is left out; the others still show.
+        Log(QStringLiteral("TfrmFotoViewer.Refresh"), QStringLiteral("Error: ") + ErrorText(e));
+      }
+      if (++rows % 20 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    q.Close();
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmFotoViewer.Refresh"), QStringLiteral("Error: ") + ErrorText(e));
+    fPrompts.Inform(ErrorText(e));
+  }
+  QApplication::restoreOverrideCursor();
+  fStatus->setText(QStringLiteral("%1: %2").arg(fDefinition.Info.PluralName).arg(fModel->rowCount()));
+  fLoading = false;
+  if (fModel->rowCount() == 0) {
+    fShownId = -1;
+    fShown.reset();
+    fPane->Clear();
+    return;
+  }
+  const int row = fModel->RowOf(previous);
+  fList->setCurrentIndex(fModel->index(row >= 0 ? row : 0));
+}
+
+QList<int> TfrmFotoViewer::PhotoIds() const {
+  return fModel->Ids();
+}
+
+QList<int> TfrmFotoViewer::SelectedPhotoIds() const {
+  QList<int> ids;
+  for (const TImageItem* item : SelectedItems()) ids << item->Id;
+  return ids;
+}
+
+QList<const TImageItem*> TfrmFotoViewer::SelectedItems() const {
+  QModelIndexList rows = fList->selectionModel()->selectedIndexes();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QList<const TImageItem*> items;
+  for (const QModelIndex& index : rows) items << &fModel->At(index.row());
+  if (items.isEmpty() && fList->currentIndex().isValid()) items << &fModel->At(fList->currentIndex().row());
+  return items;
+}
+
+void TfrmFotoViewer::SelectPhoto(int fotoId) {
+  SelectPhotos({fotoId});
+}
+
+void TfrmFotoViewer::SelectPhotos(const QList<int>& fotoIds) {
+  fList->selectionModel()->clearSelection();
+  bool first = true;
+  for (int id : fotoIds) {
+    const int row = fModel->RowOf(id);
+    if (row < 0) continue;
+    const QModelIndex index = fModel->index(row);
+    if (first) fList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    fList->selectionModel()->select(index, QItemSelectionModel::Select);
+    first = false;
+  }
+}
+
+void TfrmFotoViewer::ShowSelected() {
+  fSelectTimer.stop();
+  const QModelIndex current = fList->currentIndex();
+  const QList<int> selected = SelectedPhotoIds();
+  const int id = current.isValid() ? fModel->At(current.row()).Id : selected.value(0, -1);
+  if (id > 0) ShowPhoto(id);
+}
+
+void TfrmFotoViewer::ShowPhoto(int fotoId) {
+  if (fDirty && fotoId != fShownId) {
+    if (fPrompts.Confirm(kChangedQuestion))
+      SaveProperties();
+    else
+      fDirty = false;
+  }
+  fShownId = fotoId;
+  fShown = LoadPhoto(fotoId);
+  if (!fShown) {
+    fPane->ShowMessage(QStringLiteral("Photo %1 is not in the archive").arg(fotoId));
+    FillProperties();
+    return;
+  }
+  const QString file = fCommands.LocatePicture(*fShown);
+  if (file.isEmpty())
+    fPane->ShowMessage(QStringLiteral("Image file [%1] not found").arg(fShown->DefaultFileName()));
+  else
+    fPane->ShowFile(file);
+  FillProperties();
+  FillExif();
+  const auto& formats = TGraphicsFormatCollection::Instance();
+  fActions.value(QStringLiteral("Play movie"))->setEnabled(formats.IsMovie(fShown->FileName()));
+}
+
+void TfrmFotoViewer::ReloadShown() {
+  if (fShownId <= 0) return;
+  const int id = fShownId;
+  fShownId = -1;
+  fDirty = false;
+  ShowPhoto(id);
+}
+
+// --- properties -----------------------------------------------------------------------------------
+
+void TfrmFotoViewer::FillProperties() {
+  fFilling = true;
+  fKeywords->clear();
+  fCopies->clear();
+  fDescription->clear();
+  if (fShown) {
+    fSeries->setCurrentIndex(fSeries->findData(fShown->ReportageId()));
+    fQuality->setCurrentIndex(fQuality->findData(fShown->Quality()));
+    fLocation->setEditText(fShown->Location());
+    fPhotographer->setEditText(fShown->Photographer());
+    fDescription->setPlainText(fShown->Description());
+    fKeywords->addItems(fShown->KeywordTexts());
+    TEnumerator copies = fShown->Copies();
+    while (TPersObj* copy = copies.Next()) fCopies->addItem(static_cast<TCopy*>(copy)->FileName());
+  }
+  fDirty = false;
+  fSave->hide();
+  fCancel->hide();
+  fFilling = false;
+}
+
+void TfrmFotoViewer::FillExif() {
+  fExif->clear();
+  if (!fShown) return;
+  const QList<std::pair<QString, QString>> rows = {
+      {QStringLiteral("Camera make"), fShown->ExifMake()},
+      {QStringLiteral("Camera model"), fShown->ExifModel()},
+      {QStringLiteral("Date"), fShown->ExifDate().date().toString(Qt::ISODate)},
+      {QStringLiteral("Time"), fShown->ExifTime().time().toString(QStringLiteral("HH:mm:ss"))},
+      {QStringLiteral("Exposuretime"), fShown->ExifExposure()},
+      {QStringLiteral("Aperture"), fShown->ExifAperture()},
+      {QStringLiteral("Focal length"), fShown->ExifFocalLength()},
+      {QStringLiteral("ISO"), fShown->ExifIso()},
+      {QStringLiteral("Flash"), fShown->ExifFlash()},
+      {QStringLiteral("Size"), QStringLiteral("%1 x %2").arg(fShown->ExifWidth()).arg(fShown->ExifHeight())},
+      {QStringLiteral("White balance"), fShown->ExifWhiteBalance()},
+      {QStringLiteral("Colour space"), fShown->ExifColorSpace()},
+      {QStringLiteral("Comments"), fShown->ExifComments()},
+      {QStringLiteral("Filename"), fShown->DefaultFileName()}};
+  for (const auto& [name, value] : rows) new QTreeWidgetItem(fExif, {name, value});
+}
+
+void TfrmFotoViewer::MarkDirty() {
+  if (fFilling || !fShown) return;
+  fDirty = true;
+  fSave->show();
+  fCancel->show();
+}
+
+QStringList TfrmFotoViewer::SplitKeywords(const QString& text) {
+  static const QRegularExpression separators(QStringLiteral("[;+,]"));
+  QStringList words;
+  for (const QString& part : text.split(separators)) {
+    const QString word = part.trimmed();
+    if (!word.isEmpty() && !words.contains(word, Qt::CaseInsensitive)) words << word;
+  }
+  return words;
+}
+
+void TfrmFotoViewer::AddKeywordText(const QString& text) {
+  const QStringList listed = KeywordList();
+  bool added = false;
+  for (const QString& word : SplitKeywords(text))
+    if (!listed.contains(word, Qt::CaseInsensitive)) {
+      fKeywords->addItem(word);
+      added = true;
+    }
+  if (fKeywordBox->findText(text) < 0 && !text.trimmed().isEmpty()) fKeywordBox->insertItem(0, text);
+  fKeywordBox->setEditText({});
+  if (added) MarkDirty();
+}
+
+void TfrmFotoViewer::DeleteKeyword(const QString& keyword) {
+  for (auto* item : fKeywords->findItems(keyword, Qt::MatchFixedString)) delete item;
+  if (!fShown) return;
+  fShown->RemoveKeyword(keyword);
+  fShown->Save();
+}
+
+QStringList TfrmFotoViewer::KeywordList() const {
+  QStringList words;
+  for (int i = 0; i < fKeywords->count(); ++i) words << fKeywords->item(i)->text();
+  return words;
+}
+
+void TfrmFotoViewer::SaveProperties() {
+  if (!fShown) return;
+  fShown->SetDescription(fDescription->toPlainText());
+  fShown->SetLocation(fLocation->currentText().trimmed());
+  fShown->SetPhotographer(fPhotographer->currentText().trimmed());
+  if (fSeries->currentIndex() >= 0) fShown->SetReportageId(fSeries->currentData().toInt());
+  if (fQuality->currentIndex() >= 0) fShown->SetQuality(fQuality->currentData().toInt());
+  for (const QString& word : KeywordList()) fShown->AddKeyword(word);
+  if (!fShown->Save()) {
+    fPrompts.Inform(QStringLiteral("The photo could not be saved."));
+    return;
+  }
+  try {
+    if (!fShown->Location().isEmpty()) fCatalogue.Foto().Locations().Add(fShown->Location());
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmFotoViewer.SaveProperties"), QStringLiteral("Error: ") + ErrorText(e));
+  }
+  if (!fShown->Photographer().isEmpty()) AppSettings().PhotographerList().Add(fShown->Photographer());
+  fDirty = false;
+  fSave->hide();
+  fCancel->hide();
+  ItemChanged(fShownId, false);
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::CancelProperties() {
+  fDirty = false;
+  ReloadShown();
+}
+
+// --- keys -----------------------------------------------------------------------------------------
+
+bool TfrmFotoViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fList && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & Qt::KeypadModifier) && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_5 &&
+        !(key->modifiers() & Qt::ControlModifier)) {
+      SetSelectedQuality(key->key() - Qt::Key_0);
+      return true;
+    }
+    switch (key->key()) {
+      case Qt::Key_Space:
+        ShowSelected();
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        ShowSelected();
+        fPane->setFocus();
+        return true;
+      case Qt::Key_Escape:
+        if (fImportMode && fModel->rowCount() > 0) {
+          fUserBrowsing = false;
+          fList->scrollToBottom();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- commands -------------------------------------------------------------------------------------
+
+TFotoViewerCommands::TAskFolder TfrmFotoViewer::AskFolder() {
+  return [this] { return fPrompts.AskFolder ? fPrompts.AskFolder() : QString(); };
+}
+
+void TfrmFotoViewer::ItemChanged(int fotoId, bool thumbnailToo) {
+  const int row = fModel->RowOf(fotoId);
+  if (row >= 0 && !thumbnailToo) {
+    // The row's texts may have changed (picture, copies): read them again.
+    try {
+      TBrowseData& data = *fDefinition.Data;
+      TFbQuery q(fCatalogue.Main().Database(),
+                 ThumbnailRowStatement(data.BaseSelect + data.JoinClause +
+                                       QStringLiteral(" AND foto.fotoid = %1").arg(fotoId)));
+      q.Open();
+      if (q.Next()) {
+        TImageItem& item = fModel->At(row);
+        const auto state = item.ThumbState;
+        const QImage thumbnail = item.Thumbnail;
+        const int mark = item.SequenceMark;
+        item.FillFromRow(q, AppSettings().Bool(TBoolSetting::FileExistsDetection));
+        item.ThumbState = state;
+        item.Thumbnail = thumbnail;
+        item.SequenceMark = mark;
+      }
+      q.Close();
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("TfrmFotoViewer.ItemChanged"), QStringLiteral("Error: ") + ErrorText(e));
+    }
+  }
+  fModel->Changed(fotoId, thumbnailToo);
+}
+
+void TfrmFotoViewer::ApplyTransform(int code) {
+  const QRect crop = code == itCrop ? fPane->Selection() : QRect();
+  for (int id : SelectedPhotoIds()) {
+    const QImage thumbnail = fCommands.Transform(id, code, crop, AskFolder());
+    if (thumbnail.isNull()) {
+      Log(QStringLiteral("TfrmFotoViewer.ApplyTransform"), QStringLiteral("Error: no picture for photo %1").arg(id));
+      continue;
+    }
+    ItemChanged(id, false);
+    ItemChanged(id, true);
+    if (id == fShownId) ReloadShown();
+  }
+}
+
+void TfrmFotoViewer::DuplicateSelected() {
+  const QList<int> ids = SelectedPhotoIds();
+  if (ids.isEmpty()) return;
+  QString error;
+  const int newId = fCommands.Duplicate(ids.first(), &error);
+  if (newId < 0) {
+    fPrompts.Inform(error);
+    return;
+  }
+  if (fByIds) fIdList << newId;
+  if (fByIds)
+    ShowPhotos(fIdList);
+  else
+    Refresh();
+  SelectPhoto(newId);
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::DeleteSelected() {
+  const QList<const TImageItem*> items = SelectedItems();
+  if (items.isEmpty()) return;
+  const bool deleteFiles = AppSettings().Bool(TBoolSetting::DeleteImageFileAllowed);
+  QStringList readOnly;
+  QList<int> deleted;
+  TDeleteChoice choice = TDeleteChoice::ThisIfNotInAlbum;
+  bool ask = true;
+  for (const TImageItem* item : items) {
+    if (vx_files::IsReadOnly(item->Filename) || vx_files::IsReadOnly(item->OriginalFileName)) {
+      readOnly << item->Caption;
+      continue;
+    }
+    if (ask) {
+      choice = fPrompts.DeleteChoice(*item, choice);
+      if (choice == TDeleteChoice::Stop) break;
+      ask = choice != TDeleteChoice::DeleteAll && choice != TDeleteChoice::AllNotInAlbum;
+    }
+    if (choice == TDeleteChoice::Skip) continue;
+    const bool onlyOutsideAlbums = choice == TDeleteChoice::AllNotInAlbum || choice == TDeleteChoice::ThisIfNotInAlbum;
+    if (onlyOutsideAlbums && fCommands.IsInAlbum(item->Id)) continue;
+    if (fCommands.DeletePhoto(item->Id, deleteFiles)) deleted << item->Id;
+  }
+  for (int id : deleted) {
+    fModel->Remove(id);
+    fIdList.removeAll(id);
+    if (id == fShownId) {
+      fShownId = -1;
+      fShown.reset();
+      fPane->Clear();
+    }
+  }
+  fStatus->setText(QStringLiteral("%1: %2").arg(fDefinition.Info.PluralName).arg(fModel->rowCount()));
+  if (!readOnly.isEmpty())
+    fPrompts.Inform(QStringLiteral("The following images could not be deleted%1as they where marked as Read-only:%2%3")
+                        .arg(QStringLiteral("\r\n"), QStringLiteral("\r\n"), readOnly.join(QStringLiteral("\r\n"))));
+  if (!deleted.isEmpty()) emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::DeleteRawFiles() {
+  const int choice = fPrompts.RawDeleteChoice ? fPrompts.RawDeleteChoice() : -1;
+  if (choice < 0) return;
+  bool changed = false;
+  for (const TImageItem* item : SelectedItems()) {
+    if (!item->IsRaw) continue;
+    const int id = item->Id;
+    if (fCommands.DeleteRawFile(id, choice == 1)) {
+      ItemChanged(id, false);
+      changed = true;
+    }
+  }
+  if (changed) emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::EditSelected() {
+  int started = 0;
+  for (int id : SelectedPhotoIds()) {
+    const QString file = fCommands.EditFile(id, AppSettings().Bool(TBoolSetting::EditBecomesDefault), AskFolder());
+    if (file.isEmpty()) continue;
+    QString error;
+    if (fPrompts.OpenDocument(file, &error)) {
+      Log(QStringLiteral("TfrmFotoViewer.acEditorExecute"), QStringLiteral("start photo editor"));
+      emit FileHandedOut(id, file);
+      ++started;
+    } else {
+      Log(QStringLiteral("TfrmFotoViewer.acEditorExecute"), QStringLiteral("error: ") + error);
+    }
+    ItemChanged(id, false);
+  }
+  if (started > 0) Log(QStringLiteral("TfrmFotoViewer.acEditorExecute"), QStringLiteral("minimize application"));
+}
+
+void TfrmFotoViewer::BatchProcessSelected() {
+  auto& settings = AppSettings();
+  const QStringList programs = settings.BatchPrograms();
+  const QString pick =
+      fPrompts.Choose(QStringLiteral("Execute batch file"), programs, settings.Text(TTextSetting::CurrentBatchFile));
+  if (pick.isEmpty()) return;
+  settings.SetText(TTextSetting::CurrentBatchFile, pick);
+  const QString program = QDir(settings.Text(TTextSetting::BatchFileDirectory)).filePath(pick);
+  const QList<int> ids = SelectedPhotoIds();
+  for (int id : ids) {
+    const QString copy = fCommands.EditFile(id, false, AskFolder());
+    if (copy.isEmpty()) continue;
+    // The copy's path is one argument, whatever it holds.
+    if (TFotoViewerCommands::StartProgram(program, {copy})) emit FileHandedOut(id, copy);
+    ItemChanged(id, false);
+  }
+  fPrompts.Inform(QStringLiteral("Batch process started for %1 files...").arg(ids.size()));
+}
+
+void TfrmFotoViewer::PlayMovie() {
+  for (const TImageItem* item : SelectedItems()) {
+    if (!item->IsMovie) continue;
+    auto photo = LoadPhoto(item->Id);
+    if (!photo) continue;
+    const QString located = fCommands.LocateOriginal(*photo);
+    const QString file = located.isEmpty() ? photo->FileName() : located;
+    Log(QStringLiteral("acPlayExecute"), QStringLiteral("play: ") + file);
+    QString error = QStringLiteral("file not found");
+    if (located.isEmpty() || !fPrompts.OpenDocument(file, &error))
+      fPrompts.Inform(QStringLiteral("Cannot play movie: ") + file + QStringLiteral(" - ") + error);
+    return;
+  }
+}
+
+void TfrmFotoViewer::CreateMovieThumbnails() {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  for (int id : SelectedPhotoIds())
+    if (fCommands.CreateMovieThumbnail(id, tool)) {
+      ItemChanged(id, false);
+      ItemChanged(id, true);
+    }
+}
+
+void TfrmFotoViewer::RedevelopRaw() {
+  QList<int> raws;
+  for (const TImageItem* item : SelectedItems())
+    if (item->IsRaw) raws << item->Id;
+  if (raws.isEmpty()) return;
+  // The dialog's values serve this action only; the archive's settings stay.
+  TRawSettings settings;
+  settings.Assign(AppSettings().RawSettings());
+  if (!fPrompts.EditRawSettings || !fPrompts.EditRawSettings(settings)) return;
+  for (int id : raws) {
+    if (fCommands.Redevelop(id, settings, AskFolder()).isEmpty()) continue;
+    ItemChanged(id, false);
+    ItemChanged(id, true);
+    if (id == fShownId) ReloadShown();
+  }
+}
+
+void TfrmFotoViewer::CreateHdrImage() {
+  const TRawSettings& settings = AppSettings().RawSettings();
+  const QString program = settings.HdrApplication().trimmed();
+  if (program.isEmpty()) return;
+  const QList<const TImageItem*> items = SelectedItems();
+  if (items.isEmpty()) return;
+  if (items.size() == 1) {
+    if (!items.first()->IsRaw) {
+      fPrompts.Inform(QStringLiteral("You cannot create an HDR image with only 1 jpeg file as source image."));
+      return;
+    }
+    const int id = items.first()->Id;
+    const QStringList files = fCommands.DevelopHdrImages(id, settings);
+    if (files.isEmpty()) return;
+    auto photo = LoadPhoto(id);
+    if (photo) emit FileHandedOut(id, HdrResultFileName(fCommands.LocateOriginal(*photo)));
+    TFotoViewerCommands::StartProgram(program, files);
+    ItemChanged(id, false);
+    return;
+  }
+  const bool raw = items.first()->IsRaw;
+  for (const TImageItem* item : items)
+    if (item->IsRaw != raw) {
+      fPrompts.Inform(QStringLiteral("You cannot mix RAW and other formats to create an HDR image."));
+      return;
+    }
+  QStringList files;
+  bool complete = true;
+  for (const TImageItem* item : items) {
+    auto photo = LoadPhoto(item->Id);
+    const QString file = !photo ? QString() : raw ? fCommands.LocateOriginal(*photo) : fCommands.LocatePicture(*photo);
+    if (file.isEmpty()) {
+      complete = false;
+      break;
+    }
+    files << file;
+  }
+  if (files.isEmpty()) return;
+  if (complete) emit FileHandedOut(items.first()->Id, files.first());
+  TFotoViewerCommands::StartProgram(program, files);
+}
+
+void TfrmFotoViewer::SetSelectedReadOnly(bool readOnly) {
+  for (int id : SelectedPhotoIds()) {
+    fCommands.SetReadOnly(id, readOnly);
+    ItemChanged(id, false);
+  }
+}
+
+void TfrmFotoViewer::RenumberSelected() {
+  const QList<const TImageItem*> items = SelectedItems();
+  if (items.isEmpty()) return;
+  auto photo = LoadPhoto(items.first()->Id);
+  if (!photo) return;
+  auto [start, suffix] = TFotoViewerCommands::SplitNumber(photo->FotoNr());
+  if (!fPrompts.Renumber || !fPrompts.Renumber(int(items.size()), start, suffix)) return;
+  fCommands.Renumber(SelectedPhotoIds(), start, suffix);
+  Refresh();
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::SetSelectedQuality(int quality) {
+  const QList<int> ids = SelectedPhotoIds();
+  if (ids.isEmpty()) return;
+  fCommands.SetQuality(ids, quality);
+  // A quality below the filter hides the photos: the list is read again.
+  if (quality < fMinQuality)
+    Refresh();
+  else
+    for (int id : ids) ItemChanged(id, false);
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::AddSelectedToAlbum(int albumId) {
+  if (albumId <= 0) return;
+  const QList<int> ids = SelectedPhotoIds();
+  const TAddToAlbumResult result = fCatalogue.Album().AddToAlbum(std::vector<int>(ids.begin(), ids.end()), albumId);
+  if (!result.Errors.isEmpty()) fPrompts.Inform(result.Errors.join(QStringLiteral("\n")));
+  emit AlbumChanged(albumId);
+}
+
+void TfrmFotoViewer::RemoveSelectedFromAlbum() {
+  if (fAlbumId <= 0) return;
+  const QList<int> ids = SelectedPhotoIds();
+  fCommands.RemoveFromAlbum(ids, fAlbumId);
+  for (int id : ids) fModel->Remove(id);
+  fStatus->setText(QStringLiteral("%1: %2").arg(fDefinition.Info.PluralName).arg(fModel->rowCount()));
+  emit AlbumChanged(fAlbumId);
+}
+
+void TfrmFotoViewer::ChangeSeries() {
+  QStringList names;
+  for (int i = 0; i < fSeries->count(); ++i) names << fSeries->itemText(i);
+  const QString pick = fPrompts.Choose(QStringLiteral("Select series"), names, {});
+  const int index = names.indexOf(pick);
+  if (index < 0) return;
+  const int seriesId = fSeries->itemData(index).toInt();
+  for (int id : SelectedPhotoIds())
+    if (auto photo = LoadPhoto(id)) {
+      photo->SetReportageId(seriesId);
+      photo->Save();
+    }
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+void TfrmFotoViewer::ChangePhotographer() {
+  const QString pick =
+      fPrompts.Choose(QStringLiteral("Select new photographer"), AppSettings().PhotographerList().Names(), {});
+  if (pick.isEmpty()) return;
+  for (int id : SelectedPhotoIds())
+    if (auto photo = LoadPhoto(id)) {
+      photo->SetPhotographer(pick);
+      photo->Save();
+      ItemChanged(id, false);
+    }
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+QString TfrmFotoViewer::StatusText() const {
+  return fStatus->text();
+}
+
+// --- import ---------------------------------------------------------------------------------------
+
+void TfrmFotoViewer::SetImportCaption(const QString& caption) {
+  fImportMode = true;
+  fUserBrowsing = false;
+  fImportCaption = caption;
+  fSelectTimer.stop();
+  {
+    const QSignalBlocker block(fSelItem);
+    fSelItem->clear();
+    fSelItem->addItem(QStringLiteral("Imported images"));
+  }
+  fSelValue->clear();
+  fModel->Clear();
+  fStatus->setText(caption);
+}
+
+void TfrmFotoViewer::AddImportedPhoto(TFoto& photo) {
+  if (!fImportMode) SetImportCaption(QStringLiteral("Importing series: "));
+  TImageItem item;
+  item.Id = photo.Id();
+  item.Caption = photo.DisplayText();
+  item.Filename = photo.DefaultFileName();
+  item.OriginalFileName = photo.FileName();
+  item.DiskLabel = photo.DiskLabel();
+  item.QualityIndex = photo.Quality();
+  item.Photographer = photo.Photographer();
+  item.Hint = QStringLiteral("%1\n%2\n%3").arg(photo.Description(), photo.Location(), photo.DefaultFileName());
+  // The import made the thumbnail already: no need to read it back.
+  item.Thumbnail = photo.Thumbnail();
+  item.ThumbState = item.Thumbnail.isNull() ? TImageItem::TThumbState::Broken : TImageItem::TThumbState::Ready;
+  const auto& formats = TGraphicsFormatCollection::Instance();
+  item.IsRaw = formats.IsRaw(item.OriginalFileName);
+  item.IsMovie = formats.IsMovie(item.OriginalFileName);
+  item.IsCopy = item.Filename.compare(item.OriginalFileName, Qt::CaseInsensitive) != 0;
+  fModel->Append(std::move(item));
+  fStatus->setText(fImportCaption + QString::number(fModel->rowCount()));
+  if (!fUserBrowsing) fList->scrollToBottom();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmFotoViewer::ImportFinished() {
+  const QList<int> imported = fModel->Ids();
+  fImportMode = false;
+  fUserBrowsing = false;
+  {
+    const QSignalBlocker block(fSelItem);
+    fSelItem->clear();
+    for (const auto& item : fDefinition.Data->Items()) fSelItem->addItem(item->Caption);
+  }
+  // Back to a normal list: the photos of the import, read from the archive.
+  if (fStatement.isEmpty() || fByIds)
+    ShowPhotos(imported);
+  else
+    Refresh();
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}

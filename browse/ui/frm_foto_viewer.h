@@ -1,0 +1,217 @@
+#pragma once
+// The photo viewer ("Foto viewer"): thumbnails of a selection of photos beside a zoomable picture,
+// the photo's properties (series, location, photographer, quality, description, keywords, copies)
+// and EXIF data, and the photo commands (quick edits, duplicate, delete, other programs, movies,
+// RAW development). During an import it shows each photo as it is catalogued.
+//
+//   TfrmFotoViewer viewer(mainWindow, catalogue);
+//   viewer.ShowBatch(filmId);
+//
+// Questions and messages go through Prompts(), which show dialogs unless replaced (tests answer
+// them without a window).
+
+#include "browse/browse_definitions.h"
+#include "browse/ui/foto_viewer_commands.h"
+#include "browse/ui/frm_delete_photo_options.h"
+#include "intake/import_controller.h"
+
+#include <QHash>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListView;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class TCatalogue;
+class TFoto;
+class TFotoViewerModel;
+class TPicturePane;
+class TRawSettings;
+class TThumbnailDelegate;
+class TThumbnailSource;
+struct TImageItem;
+
+struct TViewerPrompts {
+  std::function<void(const QString& text)> Inform;
+  std::function<bool(const QString& question)> Confirm;  // Yes / No
+  std::function<TDeleteChoice(const TImageItem& item, TDeleteChoice preselect)> DeleteChoice;
+  // "Delete camera-raw file(s)": 0 every selected photo, 1 only photos in no album, -1 cancel.
+  std::function<int()> RawDeleteChoice;
+  std::function<QString()> AskFolder;                           // a folder for an edit copy; empty cancels
+  std::function<bool(TRawSettings& settings)> EditRawSettings;  // false cancels
+  // Start and suffix of a renumbering of count photos; false cancels.
+  std::function<bool(int count, int& start, QString& suffix)> Renumber;
+  // One entry of a list ("Execute batch file", "Select series", ...); empty cancels.
+  std::function<QString(const QString& caption, const QStringList& entries, const QString& current)> Choose;
+  // Opens a file with the desktop's program for it; false with a reason when it cannot.
+  std::function<bool(const QString& file, QString* error)> OpenDocument;
+};
+
+class TfrmFotoViewer : public QWidget, public TImportViewer {
+  Q_OBJECT
+ public:
+  static inline const QString kChangedQuestion =
+      QStringLiteral("You have changed photo-properties. Do you want to safe your changes?");
+  static inline const QStringList kThumbnailSizes = {"16", "32", "64", "128", "256"};
+
+  TfrmFotoViewer(QWidget* parent, TCatalogue& catalogue);
+  ~TfrmFotoViewer() override;
+
+  // --- what is shown ----------------------------------------------------------------------------
+  void ShowPhotos(const QList<int>& fotoIds);
+  void ShowAlbum(int albumId);
+  void ShowBatch(int filmId);
+  // A finished statement of the viewer's shape; extraTable joins the count (e.g. "kw_assoc").
+  void ShowStatement(const QString& statement, const QString& extraTable = {});
+  // Narrows by a selection item ("Year/Batch", "Album", ...) to a value id or text.
+  void ShowSelection(const QString& itemCaption, int id, const QString& text = {});
+  void Refresh();  // F5
+
+  QList<int> PhotoIds() const;
+  QList<int> SelectedPhotoIds() const;
+  void SelectPhoto(int fotoId);
+  void SelectPhotos(const QList<int>& fotoIds);
+  // Shows the selected photo now, without waiting for the select interval.
+  void ShowSelected();
+  int ShownPhotoId() const { return fShownId; }
+  // Minimum quality 1 .. 5 of the star selector; 0 shows every photo.
+  void SetQualityFilter(int minimum);
+
+  // --- commands ---------------------------------------------------------------------------------
+  void ApplyTransform(int code);
+  void DuplicateSelected();
+  void DeleteSelected();
+  void DeleteRawFiles();
+  void EditSelected();
+  void BatchProcessSelected();
+  void PlayMovie();
+  void CreateMovieThumbnails();
+  void RedevelopRaw();
+  void CreateHdrImage();
+  void SetSelectedReadOnly(bool readOnly);
+  void RenumberSelected();
+  void SetSelectedQuality(int quality);
+  void AddSelectedToAlbum(int albumId);
+  void RemoveSelectedFromAlbum();
+  void ChangeSeries();
+  void ChangePhotographer();
+  // Adds the keywords of text (split at ";", "+" and ",") to the properties' list.
+  void AddKeywordText(const QString& text);
+  void DeleteKeyword(const QString& keyword);
+  void SaveProperties();
+  void CancelProperties();
+  bool PropertiesChanged() const { return fDirty; }
+  void SetThumbnailSize(int side);
+  void SetSplitScreen(bool on);
+
+  // --- parts, for the main window and tests ----------------------------------------------------
+  TViewerPrompts& Prompts() { return fPrompts; }
+  TPicturePane& Picture() { return *fPane; }
+  TFotoViewerModel& Model() { return *fModel; }
+  QListView& List() { return *fList; }
+  TThumbnailSource& Thumbnails() { return *fThumbs; }
+  QStringList KeywordList() const;
+  QString StatusText() const;
+  QString ImportCaption() const { return fImportCaption; }
+  bool ImportMode() const { return fImportMode; }
+  QAction* Action(const QString& caption) const { return fActions.value(caption); }
+  // The keyword texts in text (split at ";", "+" and ","), trimmed, blanks left out.
+  static QStringList SplitKeywords(const QString& text);
+
+  // --- TImportViewer ----------------------------------------------------------------------------
+  void SetImportCaption(const QString& caption) override;
+  void AddImportedPhoto(TFoto& photo) override;
+  void ImportFinished() override;
+
+  // Settings of the window (thumbnail size, split screen, select interval, look) to and from the
+  // application settings.
+  void SaveSettings() const;
+  void LoadSettings();
+
+ signals:
+  // Catalogue objects of this class changed: the main window refreshes the other windows.
+  void CatalogueChanged(const QString& entityClass);
+  void AlbumChanged(int albumId);
+  // An editor was started on file: the image watcher follows it; the main window may minimise.
+  void FileHandedOut(int fotoId, const QString& file);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void BuildActions();
+  QAction* AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key = {});
+  void SelectItemChanged();
+  void SelectValueChosen();
+  void LoadRows(const QString& statement);
+  void ShowPhoto(int fotoId);
+  void FillProperties();
+  void FillExif();
+  void MarkDirty();
+  void ItemChanged(int fotoId, bool thumbnailToo);
+  void ReloadShown();
+  QList<const TImageItem*> SelectedItems() const;
+  TFotoViewerCommands::TAskFolder AskFolder();
+  QString ThumbnailRowStatement(const QString& statement) const;
+
+  TCatalogue& fCatalogue;
+  TFotoViewerCommands fCommands;
+  TBrowserDefinition fDefinition;
+  TViewerPrompts fPrompts;
+
+  TThumbnailSource* fThumbs;
+  TFotoViewerModel* fModel;
+  TThumbnailDelegate* fDelegate;
+  QListView* fList;
+  TPicturePane* fPane;
+  QSplitter* fSplitter;
+  QTabWidget* fTabs;
+  QComboBox* fSelItem;
+  QComboBox* fSelValue;
+  QComboBox* fStars;
+  QToolButton* fSizeButton;
+  QLabel* fStatus;
+  // Properties pane.
+  QComboBox* fSeries;
+  QComboBox* fLocation;
+  QComboBox* fPhotographer;
+  QComboBox* fQuality;
+  QPlainTextEdit* fDescription;
+  QListWidget* fKeywords;
+  QComboBox* fKeywordBox;
+  QListWidget* fCopies;
+  QPushButton* fSave;
+  QPushButton* fCancel;
+  QTreeWidget* fExif;
+
+  QHash<QString, QAction*> fActions;
+  QTimer fSelectTimer;
+  QString fStatement;
+  QString fExtraTable;
+  QList<int> fIdList;  // ShowPhotos: the photos asked for
+  bool fByIds = false;
+  int fAlbumId = -1;  // the album chosen in the selection, -1 for none
+  int fMinQuality = 0;
+  bool fLoading = false;
+  bool fImportMode = false;
+  bool fUserBrowsing = false;
+  QString fImportCaption;
+  int fShownId = -1;
+  std::unique_ptr<TFoto> fShown;
+  bool fDirty = false;
+  bool fFilling = false;
+};
