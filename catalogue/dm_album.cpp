@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "store/dm_main.h"
 #include "store/persistence.h"
+#include "store/text_blob_obj.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -31,6 +32,22 @@ const QString kRootChainSql = QStringLiteral(
     " where c0.parentcatid is null"
     " and (c0.favcatid = :id or c1.favcatid = :id or c2.favcatid = :id or c3.favcatid = :id or c4.favcatid = :id)");
 constexpr int kChainLevels = 5;
+
+// The album tree's category query: every root with four levels below it.
+const QString kCategoryTreeSql = QStringLiteral(
+    "select   coalesce(c0.favcatid,-1), c0.favcategorienaam         ,coalesce(c1.favcatid,-1), "
+    "c1.favcategorienaam         ,coalesce(c2.favcatid,-1), c2.favcategorienaam         ,coalesce(c3.favcatid,-1), "
+    "c3.favcategorienaam         ,coalesce(c4.favcatid,-1), c4.favcategorienaam from favcat c0 left join favcat c1  "
+    "   on c0.favcatid = c1.parentcatid left join favcat c2     on c1.favcatid = c2.parentcatid left join favcat c3 "
+    "    on c2.favcatid = c3.parentcatid left join favcat c4     on c3.favcatid = c4.parentcatid where "
+    "c0.parentcatid is null order by 2, 4, 6, 8");
+
+// The photo-page part of a web layout; only its image size is read here.
+class TPhotoPageSize : public TTextBlobObj {
+ public:
+  TPhotoPageSize() : TTextBlobObj(QStringLiteral("TDetailsLayout")) {}
+  int Size() const { return ReadInteger(QStringLiteral("FSize"), TdmAlbum::DefaultPhotoPageImageSize); }
+};
 
 std::vector<int> ReadIds(TFbDatabase& db, const QString& sql) {
   std::vector<int> ids;
@@ -94,6 +111,29 @@ std::vector<int> TdmAlbum::CategoryIds(std::optional<int> parentId) {
                  QStringLiteral("select favcatid from favcat\n") +
                      (parentId ? QStringLiteral("where parentcatid = %1\n").arg(*parentId) : QString()) +
                      QStringLiteral("order by favcategorienaam"));
+}
+
+std::vector<TCategoryTreeRow> TdmAlbum::CategoryTree() {
+  std::vector<TCategoryTreeRow> rows;
+  TFbQuery q(fMain.Database(), kCategoryTreeSql);
+  q.Open();
+  while (q.Next()) {
+    TCategoryTreeRow row;
+    for (int level = 0; level < TCategoryTreeRow::Levels; ++level)
+      row.Level[level] = {q.Value(2 * level).toInt(), q.Value(2 * level + 1).toString()};
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<TAlbumTreeRow> TdmAlbum::AlbumTree() {
+  std::vector<TAlbumTreeRow> rows;
+  TFbQuery q(fMain.Database(),
+             QStringLiteral("select   f.favorietid         ,f.favomschrijving         ,f.favcatid from favorieten f "
+                            "order by 3, 2 "));
+  q.Open();
+  while (q.Next()) rows.push_back({q.Value(0).toInt(), q.Value(1).toString(), q.IsNull(2) ? -1 : q.Value(2).toInt()});
+  return rows;
 }
 
 std::vector<TIdName> TdmAlbum::Websites() {
@@ -207,6 +247,22 @@ TAddToAlbumResult TdmAlbum::AddToAlbum(const std::vector<int>& photoIds, int alb
     }
   }
   return result;
+}
+
+bool TdmAlbum::ResetAlbum(int albumId, const std::optional<QString>& layout) {
+  const auto album = TAlbum::CreateLoaded<TAlbum>(albumId);
+  // A missing row must not be written anew by the save below.
+  if (album->Id() != albumId || albumId <= 0) return false;
+  album->SetLocalDirectory(QString());
+  album->SetLayoutSource(TAlbum::lsCategory);
+  if (layout) album->SetLayout(*layout);
+  return album->Save();
+}
+
+int TdmAlbum::PhotoPageImageSize(const QString& layout) {
+  TPhotoPageSize part;
+  part.LoadFromBlobText(layout);
+  return part.Size();
 }
 
 void TdmAlbum::Rename(const QString& table, const QString& column, const QString& keyColumn, int id,

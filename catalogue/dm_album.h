@@ -43,6 +43,20 @@ struct TAlbumPhotoItem {
   QImage Thumbnail;  // only when asked for
 };
 
+// One row of the category tree: the chain of a root category down to four
+// levels below it, id -1 (no name) where the chain ends.
+struct TCategoryTreeRow {
+  static constexpr int Levels = 5;
+  TIdName Level[Levels];
+};
+
+// An album as the album tree files it.
+struct TAlbumTreeRow {
+  int Id = -1;
+  QString Name;
+  int CategoryId = -1;
+};
+
 // What adding photos to an album did. Only real errors are errors: a photo
 // that was in the album already is a duplicate.
 struct TAddToAlbumResult {
@@ -71,6 +85,12 @@ class TdmAlbum {
   std::vector<TCategoryListRow> ChildCategories(int parentId);
   // Category ids ordered by name, all or those directly below parentId.
   std::vector<int> CategoryIds(std::optional<int> parentId = {});
+  // Every root category with its descendants down to four levels below,
+  // ordered by name on every level: one row per deepest chain (a level break
+  // in an id starts a new node). Deeper categories are not answered.
+  std::vector<TCategoryTreeRow> CategoryTree();
+  // Every album with its category, ordered by category, then name.
+  std::vector<TAlbumTreeRow> AlbumTree();
   // Every website, ordered by name.
   std::vector<TIdName> Websites();
   // The website ids of the categories from the root down to categoryId (at
@@ -92,6 +112,16 @@ class TdmAlbum {
   // Touches the album and links every photo id of 0 or more to it. One
   // failing photo does not stop the others.
   TAddToAlbumResult AddToAlbum(const std::vector<int>& photoIds, int albumId);
+
+  // "Reset albums" for one album: its local directory cleared and its layout
+  // source back to the category's settings; with a layout, that layout
+  // replaces the album's own. False when the album is not in the archive or
+  // could not be written (reported).
+  bool ResetAlbum(int albumId, const std::optional<QString>& layout = {});
+  // The image size of a web layout's photo pages (TDetailsLayout.FSize;
+  // 150, its default, when the layout does not set it).
+  static int PhotoPageImageSize(const QString& layout);
+  static constexpr int DefaultPhotoPageImageSize = 150;
 
   // The rename in place of the album tree; the change stamp is left alone.
   // Raise EDatabaseError.
