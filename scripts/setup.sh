@@ -20,8 +20,19 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$BUILD" -j "$(nproc)"
 
 if [ "$MODE" = run ]; then
-  # Until the main window exists the main job makes the demo archive and reports on it.
-  exec "$BUILD/bin/quillctl" demo
+  # The program folder: build/bin, or QUILLORA_HOME when set (both programs follow it).
+  HOME_DIR=${QUILLORA_HOME:-$BUILD/bin}
+  # The demo archive (generated pictures, catalogued) is made on the first run; later runs keep it.
+  if [ ! -f "$HOME_DIR/demo.adb" ]; then
+    "$BUILD/bin/quillctl" demo
+  fi
+  # quill4 opens the registry's current archive: the demo one unless another was chosen since.
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$BUILD/bin/quill4"
+  fi
+  echo "No display: quill4 runs on a virtual screen (xvfb-run); see it with e.g." >&2
+  echo "  DISPLAY=<its display> import -window root shot.png" >&2
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD/bin/quill4"
 fi
 
 export QT_QPA_PLATFORM=offscreen

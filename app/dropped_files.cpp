@@ -1,0 +1,20 @@
+#include "app/dropped_files.h"
+
+#include "intake/graphics_format_collection.h"
+
+#include <QFileInfo>
+
+TDroppedFiles TDroppedFiles::Sort(const QStringList& paths) {
+  TDroppedFiles dropped;
+  const TGraphicsFormatCollection& formats = TGraphicsFormatCollection::Instance();
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (info.isDir())
+      dropped.Folders << path;
+    else if (info.isFile() && formats.IsRegistered(path))
+      dropped.Files << path;
+    else
+      dropped.Skipped << path;
+  }
+  return dropped;
+}

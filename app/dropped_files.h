@@ -1,0 +1,13 @@
+#pragma once
+// Paths dropped from the file manager, sorted for the import: folders, files of a known graphics
+// format, and the rest, which the import leaves out.
+
+#include <QStringList>
+
+struct TDroppedFiles {
+  QStringList Folders;
+  QStringList Files;    // registered in the graphics-format registry
+  QStringList Skipped;  // unknown formats and paths that do not exist
+
+  static TDroppedFiles Sort(const QStringList& paths);
+};

@@ -1,0 +1,853 @@
+#include "app/ui/frm_main.h"
+
+#include "app/app_context.h"
+#include "app/command_table.h"
+#include "app/dropped_files.h"
+#include "app/error_handler.h"
+#include "app/folder_opener.h"
+#include "app/screen_layout.h"
+#include "app/shell_settings.h"
+#include "app/startup.h"
+#include "app/ui/frm_quick_start.h"
+#include "app/ui/frm_side_bar.h"
+#include "app/ui/frm_splash.h"
+#include "app/working_album.h"
+#include "catalogue/catalogue.h"
+#include "common/log.h"
+#include "common/program_folder.h"
+#include "common/shell.h"
+#include "common/version.h"
+#include "store/application_settings.h"
+#include "store/dm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+const QString kCreate = QStringLiteral("frmMain.Create");
+const QString kClose = QStringLiteral("frmMain.Close");
+const QString kDestroy = QStringLiteral("frmMain.Destroy");
+
+QList<TMonitor> Monitors() {
+  QList<TMonitor> monitors;
+  for (const QScreen* screen : QGuiApplication::screens())
+    monitors << TMonitor{screen->geometry(), screen->availableGeometry()};
+  return monitors;
+}
+
+QString ActionKey(const QAction* action) {
+  return QString::number(reinterpret_cast<quintptr>(action));
+}
+
+QStringList LocalPaths(const QMimeData* mime) {
+  QStringList paths;
+  if (!mime || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TApplicationSettings& settings, const CommandLineOptions& options, TWindowFactory factory,
+                   TPrompts prompts, QWidget* parent)
+    : QMainWindow(parent),
+      fSettings(settings),
+      fOptions(options),
+      fFactory(std::move(factory)),
+      fPrompts(std::move(prompts)) {
+  Log(kCreate, QStringLiteral("start"));
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(kTitle);
+  setAcceptDrops(true);
+  fSuppressScreenRefresh = true;
+  fMonitorIndex = TScreenLayout::ChooseMonitor(int(QGuiApplication::screens().size()));
+
+  BuildCommands();
+  BuildMenus();
+  BuildToolBars();
+
+  fWindowListView = new QListWidget(this);
+  fWindowListView->setObjectName(QStringLiteral("lvWindows"));
+  fWindowListView->setFlow(QListView::LeftToRight);
+  fWindowListView->setWrapping(true);
+  fWindowListView->setSpacing(2);
+  fWindowListView->setToolTip(QStringLiteral("Open windows"));
+  connect(fWindowListView, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const int index = fWindowListView->row(item);
+    if (index < 0 || index >= fWindowList.Count()) return;
+    fCurrentWindow = index;
+    if (QWidget* window = Windows().value(index)) {
+      window->show();
+      window->raise();
+      window->activateWindow();
+    }
+  });
+  connect(fWindowListView, &QListWidget::itemClicked, fWindowListView, &QListWidget::itemActivated);
+  setCentralWidget(fWindowListView);
+  statusBar()->setSizeGripEnabled(false);
+
+  ExploreFolder = [](const QString& folder) { return vx_utils::ExploreFolder(folder); };
+  OpenTerminal = [](const QString& folder) {
+    TShellSettings shell;
+    shell.LoadFromFile(AppSettings().FilePath());
+    return vx_utils::OpenCommandPrompt(folder, shell.Terminal);
+  };
+  RunQuickStart = [this](bool firstStart) {
+    TfrmQuickStart dialog(
+        fSettings, [this] { return ArchiveOpen(); }, [this](const QString& command) { RunCommand(command); }, this);
+    dialog.SetFirstStart(firstStart);
+    dialog.exec();
+  };
+
+  fRefreshTimer.setInterval(kRefreshIntervalMs);
+  connect(&fRefreshTimer, &QTimer::timeout, this, &TfrmMain::SelectActiveInList);
+
+  // F6, F8, F10 and F11 work in every window of the program.
+  qApp->installEventFilter(this);
+  DisableCommands();
+  Log(kCreate, QStringLiteral("ready"));
+}
+
+TfrmMain::~TfrmMain() {
+  qApp->removeEventFilter(this);
+  if (!fClosed) FormClose();
+  Log(kDestroy, QStringLiteral("free selectedAlbum"));
+  fAlbum.reset();
+  Log(kDestroy, QStringLiteral("free frmDocking"));
+  Log(kDestroy, QStringLiteral("free sidebar"));
+  if (fSideBar) {
+    delete fSideBar;  // stores its geometry and active group
+    fSideBar = nullptr;
+    SaveSettings();
+  }
+  if (fContext) {
+    TdmMain::TCallbacks& callbacks = fContext->Main().Callbacks();
+    callbacks.EnableCommands = nullptr;
+    callbacks.DisableCommands = nullptr;
+    callbacks.RefreshWindows = nullptr;
+    callbacks.SetTitle = nullptr;
+    callbacks.ShowMessage = nullptr;
+  }
+}
+
+void TfrmMain::AttachContext(TAppContext& context) {
+  fContext = &context;
+  fAlbum = std::make_unique<TWorkingAlbum>(context.Catalogue());
+  TdmMain::TCallbacks& callbacks = context.Main().Callbacks();
+  callbacks.CurrentArchive = [this]() -> std::optional<TArchiveLocation> {
+    const TArchiveObj* current = fSettings.ArchiveList().Current();
+    if (!current) return std::nullopt;
+    return TArchiveLocation{current->Path, current->Server};
+  };
+  callbacks.EnableCommands = [this] { EnableCommands(); };
+  callbacks.DisableCommands = [this] { DisableCommands(); };
+  callbacks.RefreshWindows = [this] { RefreshWindows(); };
+  callbacks.SetTitle = [this](const QString& name) {
+    setWindowTitle(name.isEmpty() ? kTitle : QStringLiteral("%1 - %2").arg(kTitle, name));
+  };
+  callbacks.ShowMessage = [this](const QString& text) {
+    if (fPrompts.Message) fPrompts.Message(this, text);
+  };
+  if (fSideBar) fSideBar->SetWorkingAlbum(fAlbum.get());
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+void TfrmMain::BuildCommands() {
+  for (const TCommand& command : TCommandTable::Commands()) {
+    auto* action = new QAction(command.Caption, this);
+    action->setObjectName(command.Name);
+    if (!command.Shortcut.isEmpty()) {
+      action->setShortcut(QKeySequence(command.Shortcut));
+      action->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    action->setCheckable(command.Checkable);
+    action->setVisible(TCommandTable::Visible(command, int(QGuiApplication::screens().size())));
+    const QString name = command.Name;
+    connect(action, &QAction::triggered, this, [this, name] { RunCommand(name); });
+    fActions.insert(name, action);
+  }
+  const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+      {"acOpenArchive", QStyle::SP_DialogOpenButton},
+      {"acNewArchive", QStyle::SP_FileDialogNewFolder},
+      {"acImport", QStyle::SP_ArrowDown},
+      {"acFind", QStyle::SP_FileDialogContentsView},
+      {"acShowPictures", QStyle::SP_DesktopIcon},
+      {"acSideBar", QStyle::SP_FileDialogListView},
+      {"acQuickStart", QStyle::SP_MediaPlay},
+      {"acHelp", QStyle::SP_DialogHelpButton},
+      {"acExit", QStyle::SP_DialogCloseButton},
+      {"acRepPhotos", QStyle::SP_FileDialogDetailedView},
+  };
+  for (const auto& [name, pixmap] : icons)
+    fActions.value(QString::fromLatin1(name))->setIcon(style()->standardIcon(pixmap));
+  UpdateChecks();
+}
+
+void TfrmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  const QStringList categories = TCommandTable::Categories();
+  for (int i = 0; i < categories.size(); ++i) {
+    QMenu* menu = bar->addMenu(categories[i]);
+    menu->setObjectName(QStringLiteral("mnu") + QString(categories[i]).remove(QLatin1Char(' ')));
+    for (const TCommand* command : TCommandTable::InCategory(categories[i]))
+      menu->addAction(fActions.value(command->Name));
+    if (i == 0) {
+      // The second and third entries follow the active tree and browse window.
+      fTreeMenu = new QMenu(this);
+      fTreeMenuEntry = bar->addMenu(fTreeMenu);
+      fTreeMenuEntry->setVisible(false);
+      fBrowseMenu = new QMenu(this);
+      fBrowseMenuEntry = bar->addMenu(fBrowseMenu);
+      fBrowseMenuEntry->setVisible(false);
+    }
+  }
+}
+
+void TfrmMain::BuildToolBars() {
+  fMainBar = addToolBar(QStringLiteral("Main"));
+  fMainBar->setObjectName(QStringLiteral("tbMain"));
+  fMainBar->setMovable(false);
+  fMainBar->setIconSize(QSize(16, 16));
+  fMainBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  for (const char* name : {"acOpenArchive", "acNewArchive", "acImport", "acRepPhotos", "acShowPictures", "acFind",
+                           "acSideBar", "acQuickStart"})
+    fMainBar->addAction(fActions.value(QString::fromLatin1(name)));
+  fContextBar = addToolBar(QStringLiteral("Context"));
+  fContextBar->setObjectName(QStringLiteral("tbContext"));
+  fContextBar->setMovable(false);
+  fContextBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void TfrmMain::UpdateChecks() {
+  fActions.value(QStringLiteral("acUseTabbedWindows"))->setChecked(fSettings.UseDocking());
+  fActions.value(QStringLiteral("acShowQuickStart"))->setChecked(fSettings.ArchiveState().QuickStart);
+  fActions.value(QStringLiteral("acLastBatchFirst"))->setChecked(fSettings.Bool(TBoolSetting::ReverseBatch));
+  fActions.value(QStringLiteral("acUse2Screens"))->setChecked(fScreenMode == 2);
+}
+
+bool TfrmMain::ArchiveOpen() const {
+  return fContext && fContext->Main().IsConnected();
+}
+
+void TfrmMain::EnableCommands() {
+  for (QAction* action : std::as_const(fActions)) action->setEnabled(true);
+}
+
+void TfrmMain::DisableCommands() {
+  for (const TCommand& command : TCommandTable::Commands())
+    fActions.value(command.Name)->setEnabled(TCommandTable::Enabled(command, false));
+}
+
+void TfrmMain::RunCommand(const QString& name) {
+  const TCommand* command = TCommandTable::Find(name);
+  if (!command) return;
+  QAction* action = fActions.value(name);
+  // Commands run by the program itself (start-up, dialogs) follow the same enabling rule.
+  if (action && !action->isEnabled()) return;
+  if (!HandleCommand(name)) LaterVersion(*command);
+}
+
+void TfrmMain::LaterVersion(const TCommand& command) {
+  const QString text = TCommandTable::LaterVersionMessage(command);
+  Log(QStringLiteral("TfrmMain.") + command.Name, QStringLiteral("-- ") + text);
+  ShowStatus(text);
+}
+
+void TfrmMain::ShowStatus(const QString& text) {
+  fLastStatus = text;
+  statusBar()->showMessage(text, 10000);
+}
+
+bool TfrmMain::HandleCommand(const QString& name) {
+  auto is = [&name](const char* n) { return name == QLatin1String(n); };
+  if (is("acOpenArchive")) {
+    if (!fFactory.OpenArchive || !fContext) return false;
+    OpenArchiveCommand();
+  } else if (is("acNewArchive")) {
+    if (!fFactory.NewArchive || !fContext) return false;
+    NewArchiveCommand();
+  } else if (is("acExit")) {
+    close();
+  } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory")) {
+    const auto& dialog = is("acNewBatch")    ? fFactory.NewBatch
+                         : is("acNewSeries") ? fFactory.NewSeries
+                                             : fFactory.NewCategory;
+    if (!dialog || !fContext) return false;
+    dialog(this, fContext->Catalogue());
+  } else if (is("acImport") || is("acImportFromDisk")) {
+    if (!fFactory.ImportFolder) return false;
+    ImportFromDiskCommand();
+  } else if (name.startsWith(QLatin1String("acTree"))) {
+    static const QStringList groups = {QStringLiteral("acTreeMyArchive"), QStringLiteral("acTreeAlbums"),
+                                       QStringLiteral("acTreeSeries"),    QStringLiteral("acTreeBatches"),
+                                       QStringLiteral("acTreeLocations"), QStringLiteral("acTreeImageQuality"),
+                                       QStringLiteral("acTreeKeywords")};
+    ShowSideBar();
+    if (fSideBar) fSideBar->SetActiveGroup(int(groups.indexOf(name)));
+  } else if (is("acQuickStart")) {
+    if (RunQuickStart) RunQuickStart(false);
+    UpdateChecks();
+    SetupArrangement();
+  } else if (is("acOpenExplorerHere")) {
+    OpenExplorerHere(AlbumFolder());
+  } else if (is("acOpenCommandHere")) {
+    OpenCommandHere(AlbumFolder());
+  } else if (is("acVarnixOnline")) {
+    vx_utils::OpenDocument(TfrmSplash::kWebsite);
+  } else if (is("acUseTabbedWindows")) {
+    fSettings.SetUseDocking(fActions.value(name)->isChecked());
+    SaveSettings();
+    SetupArrangement();
+  } else if (is("acShowQuickStart")) {
+    fSettings.ArchiveState().QuickStart = fActions.value(name)->isChecked();
+    SaveSettings();
+  } else if (is("acLastBatchFirst")) {
+    fSettings.SetBool(TBoolSetting::ReverseBatch, fActions.value(name)->isChecked());
+    SaveSettings();
+  } else if (is("acCascade")) {
+    fCascade = TCascade::BesideSideBar(fSideBar ? fSideBar->frameGeometry() : QRect(),
+                                       TScreenLayout::CascadeArea(Monitors(), fMonitorIndex, fScreenMode));
+    for (QWidget* window : Windows())
+      if (window && window->isWindow()) window->move(fCascade.Take());
+  } else if (is("acMinimizeAll")) {
+    for (QWidget* window : Windows())
+      if (window && window->isWindow()) window->showMinimized();
+  } else if (is("acSideBar")) {
+    ShowSideBar();
+  } else if (is("acUse2Screens")) {
+    fScreenMode = fScreenMode == 1 ? 2 : 1;
+    UpdateChecks();
+    RefreshScreenSize();
+  } else if (is("acSwapMonitor")) {
+    fScreenMode = 1;
+    fMonitorIndex = fMonitorIndex == 0 ? 1 : 0;
+    UpdateChecks();
+    RefreshScreenSize();
+  } else if (is("acAbout")) {
+    AboutBox();
+  } else if (is("acContactSupport")) {
+    vx_utils::OpenDocument(
+        QStringLiteral("mailto:%1?subject=Quillora%204%20%2").arg(TErrorHandler::kSupportAddress, VersionText(4)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TfrmMain::OpenArchiveCommand() {
+  const TArchiveObj* entry = fFactory.OpenArchive(this, fContext->Main());
+  if (!entry) return;
+  fSettings.ArchiveList().SetCurrent(entry);
+  SaveSettings();
+  fContext->Main().OpenCurrentArchive();
+  // A working album belongs to the archive it came from.
+  fAlbum->Clear();
+  fSettings.SetCurrentAlbum(-1);
+  if (fSideBar) fSideBar->UpdateAlbumLabel();
+}
+
+void TfrmMain::NewArchiveCommand() {
+  if (!fFactory.NewArchive(this, fContext->Main())) return;
+  if (fAlbum) fAlbum->Clear();
+  fSettings.SetCurrentAlbum(-1);
+  if (fSideBar) fSideBar->UpdateAlbumLabel();
+}
+
+void TfrmMain::ImportFromDiskCommand() {
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Select directory"), fSettings.ArchiveState().ImportDir);
+  if (!folder.isEmpty()) ImportFolder(folder);
+}
+
+void TfrmMain::ImportFolder(const QString& folder) {
+  if (!ArchiveOpen() || !fContext) {
+    ShowStatus(QStringLiteral("Open an archive before importing %1.").arg(folder));
+    return;
+  }
+  if (!fFactory.ImportFolder) {
+    ShowStatus(QStringLiteral("Import of %1 comes in a later version.").arg(QDir::toNativeSeparators(folder)));
+    return;
+  }
+  Log(QStringLiteral("TfrmMain.ImportFolder"), folder);
+  fFactory.ImportFolder(this, fContext->Catalogue(), folder);
+  RefreshWindows();
+}
+
+void TfrmMain::AboutBox() {
+  QMessageBox::about(this, QStringLiteral("About Quillora 4"),
+                     QStringLiteral("Quillora 4\nVersion %1\n\n%2").arg(VersionText(4), TfrmSplash::kWebsite));
+}
+
+void TfrmMain::SaveSettings() {
+  try {
+    fSettings.Save();
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmMain.SaveSettings"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!fShowQueued) {
+    fShowQueued = true;
+    // After the showing itself: the steps open modal dialogs.
+    QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
+  }
+}
+
+void TfrmMain::FormShow() {
+  if (fShown) return;
+  fShown = true;
+  const QString where = TStartup::kWhere;
+  Log(where, QStringLiteral("start"));
+  try {
+    const bool twoMonitors = QGuiApplication::screens().size() > 1;
+    fActions.value(QStringLiteral("acSwapMonitor"))->setVisible(twoMonitors);
+    fActions.value(QStringLiteral("acUse2Screens"))->setVisible(twoMonitors);
+
+    CreateSideBar();
+    // The Albums, Series and Batches trees and the "My Archive" panel join the side bar with their
+    // windows; until then their groups hold placeholders.
+    if (fSettings.UseDocking() && !fTabbedNoted) {
+      fTabbedNoted = true;
+      Log(where, QStringLiteral("-- tabbed windows come in a later version; free windows are used"));
+    }
+
+    if (fContext) {
+      TStartupSteps steps;
+      steps.RunOpenArchive = [this] { RunCommand(QStringLiteral("acOpenArchive")); };
+      steps.SelectAlbum = [this](int id) { return SelectWorkingAlbum(id); };
+      steps.RunImport = [this](const QString& folder) { ImportFolder(folder); };
+      // The dialog comes once the strip and the side bar are in place, so it does not sit over a
+      // window still being laid out.
+      steps.ShowQuickStart = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (!fClosed && RunQuickStart) RunQuickStart(true);
+            },
+            Qt::QueuedConnection);
+      };
+      TStartup::OpenArchive(fOptions, fSettings, fContext->Main(), steps);
+      // The session may have ended while a start-up dialog was open.
+      if (fClosed) return;
+
+      for (const auto& [group, make] : {std::pair{TfrmSideBar::gLocations, fFactory.Locations},
+                                        std::pair{TfrmSideBar::gImageQuality, fFactory.Kwaliteit},
+                                        std::pair{TfrmSideBar::gKeywords, fFactory.Keywords}}) {
+        if (!make) continue;
+        QWidget* panel = make(fSideBar, fContext->Catalogue());
+        if (!panel) continue;
+        fSideBar->SetPanel(group, panel);
+        TWorkWindow description;
+        description.Kind = TWindowKind::SelectionPanel;
+        description.RefreshKind = TRefreshKind::SelectionPanel;
+        description.Reload = [panel] { QMetaObject::invokeMethod(panel, "Refresh"); };
+        fWorkWindows.insert(panel, description);
+        // A panel that changed photos tells the others through its DataChanged(QString) signal.
+        if (panel->metaObject()->indexOfSignal("DataChanged(QString)") >= 0)
+          connect(panel, SIGNAL(DataChanged(QString)), this, SLOT(PanelDataChanged(QString)));
+      }
+    }
+
+    // Previous-session windows: browse windows are built with the browse subsystem.
+    for (const TFormRecord& record : fSettings.FormList().RestoreEntries(fSettings.ArchiveState().ShowPreviousWindows,
+                                                                         fSettings.ArchiveState().MaxPreviousWindows))
+      Log(where, QStringLiteral("-- restore %1: comes in a later version").arg(record.ClassName));
+
+    if (ArchiveOpen()) EnableCommands();
+    SetupArrangement();
+    fSideBar->show();
+    UpdateChecks();
+
+    fSuppressScreenRefresh = false;
+    RefreshScreenSize();
+    fRefreshTimer.start();
+  } catch (const std::exception& e) {
+    Log(where, QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    throw;
+  }
+  Log(where, QStringLiteral("ready"));
+}
+
+void TfrmMain::CreateSideBar() {
+  if (fSideBar) return;
+  fSideBar = new TfrmSideBar(fSettings.SideBarState(), this);
+  fSideBar->SetWorkingAlbum(fAlbum.get());
+  fSideBar->addAction(fActions.value(QStringLiteral("acSideBar")));
+  connect(fSideBar, &TfrmSideBar::FilesDropped, this, &TfrmMain::ImportDropped);
+  connect(fSideBar, &TfrmSideBar::AlbumChanged, this, [this] { RefreshWindows(QStringLiteral("TAlbum"), fSideBar); });
+  connect(fSideBar, &TfrmSideBar::AlbumDropFailed, this, &TfrmMain::ShowStatus);
+  connect(fSideBar, &TfrmSideBar::AlbumLabelClicked, this, [this] {
+    if (!fAlbum || !fAlbum->IsSet()) return;
+    // The Albums tree and the photo viewer come with their windows.
+    RunCommand(QStringLiteral("acAlbumPictures"));
+  });
+  FitSideBar();
+}
+
+void TfrmMain::FitSideBar() {
+  if (!fSideBar) return;
+  const QList<TMonitor> monitors = Monitors();
+  if (monitors.isEmpty()) return;
+  const int index = TScreenLayout::UsableMonitor(monitors, fMonitorIndex);
+  QRect strip = TScreenLayout::Strip(monitors, index);
+  // Where a window manager placed the strip elsewhere (or framed it), the side bar follows the real one.
+  if (isVisible()) strip = frameGeometry();
+  const TSideBarState& state = fSettings.SideBarState();
+  const QRect current =
+      fSideBar->isVisible() ? fSideBar->geometry() : QRect(state.Left, state.Top, state.Width, state.Height);
+  const QRect wanted = TScreenLayout::SideBar(
+      strip, monitors[index].WorkArea,
+      current.x() < strip.x() || current.x() >= strip.x() + strip.width() ? strip.x() : current.x(), current.width(),
+      current.height());
+  fSideBar->setGeometry(wanted);
+  fCascade =
+      TCascade::BesideSideBar(fSideBar->frameGeometry(), TScreenLayout::CascadeArea(monitors, index, fScreenMode));
+}
+
+void TfrmMain::SetupArrangement() {
+  const bool tabbed = fSettings.UseDocking();
+  fActions.value(QStringLiteral("acCascade"))->setVisible(!tabbed);
+  fActions.value(QStringLiteral("acMinimizeAll"))->setVisible(!tabbed);
+}
+
+void TfrmMain::RefreshScreenSize() {
+  if (fSuppressScreenRefresh) return;
+  const QList<TMonitor> monitors = Monitors();
+  if (monitors.isEmpty()) return;
+  const int index = TScreenLayout::UsableMonitor(monitors, fMonitorIndex);
+  const QRect strip = TScreenLayout::Strip(monitors, index);
+  Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- screenindex  : %1").arg(index));
+  Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- monitor.width: %1").arg(strip.width()));
+  Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- monitor.left : %1").arg(strip.x()));
+  // Requests only: a window manager may place and size the window otherwise, and that is accepted.
+  setFixedHeight(TScreenLayout::kStripHeight);
+  setGeometry(strip);
+  FitSideBar();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!fSuppressScreenRefresh) FitSideBar();
+}
+
+void TfrmMain::ShowSideBar() {
+  if (!fSideBar) return;
+  fSideBar->show();
+  fSideBar->raise();
+}
+
+bool TfrmMain::SelectWorkingAlbum(int albumId) {
+  if (!fAlbum) return false;
+  const bool selected = fAlbum->Select(albumId);
+  if (fSideBar) fSideBar->UpdateAlbumLabel();
+  return selected;
+}
+
+QString TfrmMain::AlbumFolder() const {
+  return fAlbum ? fAlbum->LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir)) : QString();
+}
+
+// ---- shutdown -----------------------------------------------------------------------------------
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+  emit Closed();
+}
+
+void TfrmMain::FormClose() {
+  if (fClosed) return;
+  fClosed = true;
+  auto step = [](const QString& name, const std::function<void()>& work) {
+    Log(kClose, name);
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log(kClose, QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    }
+  };
+  step(QStringLiteral("stop timers"), [this] { fRefreshTimer.stop(); });
+  step(QStringLiteral("store currentAlbum"), [this] {
+    fSettings.SetCurrentAlbum(fAlbum && fAlbum->IsSet() ? fAlbum->Id() : -1);
+    fSettings.Save();
+  });
+  step(QStringLiteral("clear Drop files"), [] {});
+  step(QStringLiteral("unbind forms"), [this] {
+    for (int i = 0; i < fWindowList.Count(); ++i) {
+      const TWindowEntry& entry = fWindowList.At(i);
+      const auto it = fWorkWindows.constFind(entry.Window);
+      if (it == fWorkWindows.cend() || !it->Record) continue;
+      const std::optional<TFormRecord> record = it->Record();
+      if (!record) continue;
+      fSettings.FormList().Record(*record);
+      Log(kClose, QStringLiteral("unbind form:") + record->ClassName);
+    }
+    fSettings.Save();
+  });
+  step(QStringLiteral("close help"), [] {});
+  step(QStringLiteral("end"), [] {});
+}
+
+// ---- window list --------------------------------------------------------------------------------
+
+QList<QWidget*> TfrmMain::Windows() const {
+  QList<QWidget*> windows;
+  for (int i = 0; i < fWindowList.Count(); ++i)
+    windows << static_cast<QWidget*>(const_cast<void*>(fWindowList.At(i).Window));
+  return windows;
+}
+
+void TfrmMain::RegisterWindow(QWidget* window, const TWorkWindow& description, bool place) {
+  if (!window) return;
+  fWindowList.Register(window, window->windowTitle(), description.Kind);
+  fWorkWindows.insert(window, description);
+  connect(window, &QObject::destroyed, this, [this, window] { UnregisterWindow(window); });
+  connect(window, &QWidget::windowTitleChanged, this, [this, window](const QString& title) {
+    fWindowList.SetCaption(window, title);
+    UpdateWindowListView();
+  });
+  if (place && window->isWindow()) window->move(fCascade.Take());
+  UpdateWindowListView();
+}
+
+void TfrmMain::UnregisterWindow(QWidget* window) {
+  const int index = fWindowList.IndexOf(window);
+  fWindowList.Unregister(window);
+  fWorkWindows.remove(window);
+  if (index >= 0 && fCurrentWindow >= index) --fCurrentWindow;
+  UpdateWindowListView();
+}
+
+void TfrmMain::UpdateWindowListView() {
+  fWindowListView->clear();
+  for (int i = 0; i < fWindowList.Count(); ++i) {
+    const TWindowEntry& entry = fWindowList.At(i);
+    QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
+    switch (entry.Kind) {
+      case TWindowKind::DataBrowser:
+        icon = QStyle::SP_FileDialogDetailedView;
+        break;
+      case TWindowKind::ImageBrowser:
+        icon = QStyle::SP_FileDialogContentsView;
+        break;
+      case TWindowKind::Tree:
+      case TWindowKind::SelectionPanel:
+        icon = QStyle::SP_DirIcon;
+        break;
+      case TWindowKind::ImageWindow:
+        icon = QStyle::SP_DesktopIcon;
+        break;
+      case TWindowKind::Other:
+        break;
+    }
+    fWindowListView->addItem(new QListWidgetItem(style()->standardIcon(icon), entry.Caption));
+  }
+  if (fCurrentWindow >= 0 && fCurrentWindow < fWindowList.Count()) fWindowListView->setCurrentRow(fCurrentWindow);
+}
+
+void TfrmMain::SelectActiveInList() {
+  const int index = fWindowList.IndexOf(QApplication::activeWindow());
+  if (index < 0) return;
+  fCurrentWindow = index;
+  fWindowListView->setCurrentRow(index);
+}
+
+void TfrmMain::ActivateNextWindow() {
+  const int active = fWindowList.IndexOf(QApplication::activeWindow());
+  const int next = fWindowList.Next(active >= 0 ? active : fCurrentWindow);
+  if (next < 0) return;
+  fCurrentWindow = next;
+  fWindowListView->setCurrentRow(next);
+  QWidget* window = Windows().value(next);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void TfrmMain::PanelDataChanged(const QString& entityClass) {
+  RefreshWindows(entityClass, sender());
+}
+
+void TfrmMain::RefreshWindows(const QString& entityClass, const void* sender) {
+  std::vector<TRefreshTarget> targets;
+  for (auto it = fWorkWindows.cbegin(); it != fWorkWindows.cend(); ++it)
+    targets.push_back({it.key(), it->RefreshKind, it->ShownClasses});
+  for (const void* window : RefreshTargets(targets, entityClass, sender)) {
+    const TWorkWindow& description = fWorkWindows[window];
+    if (description.Reload) description.Reload();
+  }
+  if (fAlbum && sender != fSideBar) {
+    fAlbum->Reload();
+    if (fSideBar) fSideBar->UpdateAlbumLabel();
+  }
+}
+
+// ---- context commands ---------------------------------------------------------------------------
+
+QList<TPopupEntry> TfrmMain::EntriesOf(const QMenu& popup) {
+  QList<TPopupEntry> entries;
+  for (QAction* action : popup.actions()) {
+    TPopupEntry entry;
+    entry.Command = ActionKey(action);
+    entry.Caption = TCommandTable::PlainCaption(action->text());
+    entry.Separator = action->isSeparator();
+    bool ok = false;
+    const int tag = action->data().toInt(&ok);
+    entry.Tag = ok ? tag : TPopupEntry::kEverywhere;
+    entries << entry;
+  }
+  return entries;
+}
+
+void TfrmMain::FillContextToolBar(const QMenu& popup, int tag, TFillMode mode) {
+  fContextBar->clear();
+  QHash<QString, QAction*> byKey;
+  for (QAction* action : popup.actions()) byKey.insert(ActionKey(action), action);
+  for (const TPopupEntry& entry : ToolBarEntries(EntriesOf(popup), tag, mode))
+    fContextBar->addAction(byKey.value(entry.Command));
+}
+
+void TfrmMain::FillMenu(QMenu* menu, QAction* entry, const QMenu& popup, int tag, const QString& caption) {
+  menu->clear();
+  entry->setText(caption);
+  entry->setVisible(!caption.isEmpty());
+  if (caption.isEmpty()) return;
+  QHash<QString, QAction*> byKey;
+  for (QAction* action : popup.actions()) byKey.insert(ActionKey(action), action);
+  for (const TPopupEntry& item : MenuEntries(EntriesOf(popup), tag)) {
+    if (item.Separator)
+      menu->addSeparator();
+    else
+      menu->addAction(byKey.value(item.Command));
+  }
+}
+
+void TfrmMain::FillTreeMenu(const QMenu& popup, int tag, const QString& caption) {
+  FillMenu(fTreeMenu, fTreeMenuEntry, popup, tag, caption);
+}
+
+void TfrmMain::FillBrowseMenu(const QMenu& popup, int tag, const QString& caption) {
+  FillMenu(fBrowseMenu, fBrowseMenuEntry, popup, tag, caption);
+}
+
+// ---- folders and dropped files ------------------------------------------------------------------
+
+void TfrmMain::OpenExplorerHere(const QString& folder) {
+  if (folder.trimmed().isEmpty()) {
+    ShowStatus(QStringLiteral("No folder to open: there is no working album."));
+    return;
+  }
+  const QString target = TFolderOpener::Resolve(
+      folder, [this](const QString& q) { return fPrompts.YesNoCancel(this, q); }, ProgramFolder());
+  if (target.isEmpty()) return;
+  if (!ExploreFolder || !ExploreFolder(target))
+    ShowStatus(QStringLiteral("The folder %1 could not be shown.").arg(target));
+}
+
+void TfrmMain::OpenCommandHere(const QString& folder) {
+  if (folder.trimmed().isEmpty()) {
+    ShowStatus(QStringLiteral("No folder to open: there is no working album."));
+    return;
+  }
+  const QString target = TFolderOpener::Resolve(
+      folder, [this](const QString& q) { return fPrompts.YesNoCancel(this, q); }, ProgramFolder());
+  if (target.isEmpty()) return;
+  if (!OpenTerminal || !OpenTerminal(target))
+    ShowStatus(QStringLiteral("No terminal could be started in %1.").arg(target));
+}
+
+void TfrmMain::ImportDropped(const QStringList& paths) {
+  const TDroppedFiles dropped = TDroppedFiles::Sort(paths);
+  for (const QString& skipped : dropped.Skipped)
+    Log(QStringLiteral("TfrmMain.DropFiles"), QStringLiteral("-- left out: ") + skipped);
+  for (const QString& folder : dropped.Folders) ImportFolder(folder);
+  // Single files go through the import wizard, which comes later; folders are imported above.
+  if (!dropped.Files.isEmpty())
+    ShowStatus(QStringLiteral("Importing single files (%1) comes in a later version.").arg(dropped.Files.size()));
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier) && !LocalPaths(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  const QStringList paths = LocalPaths(event->mimeData());
+  if (paths.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return;
+  event->acceptProposedAction();
+  ImportDropped(paths);
+}
+
+// ---- application-wide keys ----------------------------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_F6:
+      ActivateNextWindow();
+      return true;
+    case Qt::Key_F8: {
+      // For the photo viewer; other windows do not take it.
+      if (fForwardingKey) return false;
+      const int index = fWindowList.IndexOf(QApplication::activeWindow());
+      if (index >= 0 && fWindowList.At(index).Kind == TWindowKind::ImageWindow) {
+        fForwardingKey = true;
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        QCoreApplication::sendEvent(QApplication::activeWindow(), &copy);
+        fForwardingKey = false;
+      }
+      return true;
+    }
+    case Qt::Key_F10:
+      showNormal();
+      raise();
+      activateWindow();
+      return true;
+    case Qt::Key_F11: {
+      if (!fSideBar) return true;
+      if (!fSideBar->isVisible()) {
+        fSideBar->show();
+        fSideBar->activateWindow();
+        if (QWidget* panel = fSideBar->Panel(qMax(0, fSideBar->ActiveGroup()))) panel->setFocus();
+        return true;
+      }
+      if (QApplication::activeWindow() == fSideBar) {
+        for (QWidget* window : Windows())
+          if (fWorkWindows.value(window).Kind == TWindowKind::DataBrowser) {
+            window->activateWindow();
+            break;
+          }
+      } else {
+        fSideBar->activateWindow();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}

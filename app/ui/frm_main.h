@@ -1,0 +1,192 @@
+#pragma once
+// The main window: a strip across the top of one monitor carrying the menu built from the command
+// table, the tool bars, the list of open work windows and the status line. It keeps the working album,
+// owns the side bar, routes change notices to the windows, and runs the start-up and shutdown steps
+// that belong to windows.
+
+#include "app/command_line_options.h"
+#include "app/context_commands.h"
+#include "app/refresh_router.h"
+#include "app/ui/prompts.h"
+#include "app/ui/window_factory.h"
+#include "app/window_list.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QListWidget;
+class QMenu;
+class QToolBar;
+class TAppContext;
+class TApplicationSettings;
+class TfrmSideBar;
+class TfrmQuickStart;
+class TWorkingAlbum;
+struct TCommand;
+struct TFormRecord;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kRefreshIntervalMs = 5000;
+  static inline const QString kTitle = QStringLiteral("Quillora 4");
+
+  // Prepares the window only: no data module exists yet (see AttachContext).
+  TfrmMain(TApplicationSettings& settings, const CommandLineOptions& options,
+           TWindowFactory factory = DefaultWindowFactory(), TPrompts prompts = TPrompts::Boxes(),
+           QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // The data modules, created after the window; they must outlive it. Hooks the archive session's
+  // window callbacks (commands, title, messages, refresh).
+  void AttachContext(TAppContext& context);
+
+  // The show handler's steps; runs once, queued after the first showing.
+  void FormShow();
+  bool Shown() const { return fShown; }
+
+  // Commands.
+  QAction* Action(const QString& name) const { return fActions.value(name, nullptr); }
+  void RunCommand(const QString& name);
+  void EnableCommands();
+  void DisableCommands();
+  bool ArchiveOpen() const;
+
+  // The window list. reload is called by RefreshWindows; record describes the window at exit.
+  struct TWorkWindow {
+    TWindowKind Kind = TWindowKind::Other;
+    TRefreshKind RefreshKind = TRefreshKind::Other;
+    QStringList ShownClasses;
+    std::function<void()> Reload;
+    std::function<std::optional<TFormRecord>()> Record;
+  };
+  // A free window is placed at the next cascade position.
+  void RegisterWindow(QWidget* window, const TWorkWindow& description, bool place = true);
+  void UnregisterWindow(QWidget* window);
+  const TWindowList& WindowList() const { return fWindowList; }
+  QListWidget* WindowListView() const { return fWindowListView; }
+  // F6: the next entry of the window list (wrapping to the first) is selected and its window activated.
+  void ActivateNextWindow();
+  int CurrentWindowIndex() const { return fCurrentWindow; }
+
+  // A window changed data of entityClass (empty: unknown); every other window showing such data reloads.
+  void RefreshWindows(const QString& entityClass = {}, const void* sender = nullptr);
+
+  // The working album.
+  TWorkingAlbum* WorkingAlbum() const { return fAlbum.get(); }
+  bool SelectWorkingAlbum(int albumId);
+
+  TfrmSideBar* SideBar() const { return fSideBar; }
+  void ShowSideBar();
+
+  // Screen layout.
+  int MonitorIndex() const { return fMonitorIndex; }
+  int ScreenMode() const { return fScreenMode; }
+  void RefreshScreenSize();
+
+  // Context commands from a window's pop-up menu; an entry's tag is its action's data().
+  static QList<TPopupEntry> EntriesOf(const QMenu& popup);
+  void FillContextToolBar(const QMenu& popup, int tag, TFillMode mode);
+  // The tree (browse) entry of the main menu: the popup's entries for tag under caption; an empty
+  // caption hides it.
+  void FillTreeMenu(const QMenu& popup, int tag, const QString& caption);
+  void FillBrowseMenu(const QMenu& popup, int tag, const QString& caption);
+  QToolBar* ContextToolBar() const { return fContextBar; }
+  QAction* TreeMenuEntry() const { return fTreeMenuEntry; }
+  QAction* BrowseMenuEntry() const { return fBrowseMenuEntry; }
+
+  // "Open File Explorer here" / "Open Command window here" on a folder.
+  void OpenExplorerHere(const QString& folder);
+  void OpenCommandHere(const QString& folder);
+  // Openers, replaceable in tests; they answer whether the program could be started.
+  std::function<bool(const QString& folder)> ExploreFolder;
+  std::function<bool(const QString& folder)> OpenTerminal;
+
+  // Files and folders dropped from the file manager: folders go to the import, files of a known
+  // format are noted, anything else is left out.
+  void ImportDropped(const QStringList& paths);
+
+  // The one-line status message; "<caption> comes in a later version." for commands not built yet.
+  void ShowStatus(const QString& text);
+  QString LastStatus() const { return fLastStatus; }
+
+  // Runs the startup options dialog; replaceable in tests (the dialog is modal).
+  std::function<void(bool firstStart)> RunQuickStart;
+
+ private slots:
+  void PanelDataChanged(const QString& entityClass);
+
+ signals:
+  // The main window was closed: the program ends.
+  void Closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildCommands();
+  void BuildMenus();
+  void BuildToolBars();
+  void CreateSideBar();
+  void FitSideBar();
+  void FormClose();
+  void SetupArrangement();
+  void UpdateWindowListView();
+  void SelectActiveInList();
+  void FillMenu(QMenu* menu, QAction* entry, const QMenu& popup, int tag, const QString& caption);
+  void LaterVersion(const TCommand& command);
+  bool HandleCommand(const QString& name);
+  void OpenArchiveCommand();
+  void NewArchiveCommand();
+  void ImportFromDiskCommand();
+  void ImportFolder(const QString& folder);
+  void AboutBox();
+  void UpdateChecks();
+  void SaveSettings();
+  QList<QWidget*> Windows() const;
+  QString AlbumFolder() const;
+
+  TApplicationSettings& fSettings;
+  CommandLineOptions fOptions;
+  TWindowFactory fFactory;
+  TPrompts fPrompts;
+  TAppContext* fContext = nullptr;
+  std::unique_ptr<TWorkingAlbum> fAlbum;
+
+  QHash<QString, QAction*> fActions;
+  QToolBar* fMainBar = nullptr;
+  QToolBar* fContextBar = nullptr;
+  QMenu* fTreeMenu = nullptr;
+  QMenu* fBrowseMenu = nullptr;
+  QAction* fTreeMenuEntry = nullptr;
+  QAction* fBrowseMenuEntry = nullptr;
+  QListWidget* fWindowListView = nullptr;
+  QString fLastStatus;
+
+  TWindowList fWindowList;
+  QHash<const void*, TWorkWindow> fWorkWindows;
+  int fCurrentWindow = -1;
+  TCascade fCascade;
+  QTimer fRefreshTimer;
+
+  TfrmSideBar* fSideBar = nullptr;
+  int fMonitorIndex = 0;
+  int fScreenMode = 1;
+  bool fSuppressScreenRefresh = true;
+  bool fShown = false;
+  bool fShowQueued = false;
+  bool fClosed = false;
+  bool fTabbedNoted = false;
+  bool fForwardingKey = false;  // F8 on its way to the photo viewer
+};

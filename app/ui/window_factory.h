@@ -1,0 +1,28 @@
+#pragma once
+// The windows the main window opens but does not build itself: the archive dialogs, the entity
+// dialogs and the side bar's selection panels. Each member may stay empty; the command then tells the
+// user that it comes in a later version. DefaultWindowFactory() connects the ones that exist.
+
+#include <QWidget>
+
+#include <functional>
+
+class TCatalogue;
+class TdmMain;
+struct TArchiveObj;
+
+struct TWindowFactory {
+  // The new archive wizard, modal; true when an archive was created or added (it is current then).
+  std::function<bool(QWidget* parent, TdmMain& dm)> NewArchive;
+  // The open archive dialog, modal; the chosen registry entry, or nullptr when cancelled.
+  std::function<const TArchiveObj*(QWidget* parent, TdmMain& dm)> OpenArchive;
+  // The entity dialogs for a new batch, series or category, modal.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory;
+  // The side bar's selection panels; the side bar takes them over. A panel tells about its changes
+  // through a DataChanged(QString entity class) signal and reloads through a Refresh() slot.
+  std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;
+  // The disk import of a folder, run once an archive is open.
+  std::function<void(QWidget* parent, TCatalogue& catalogue, const QString& folder)> ImportFolder;
+};
+
+TWindowFactory DefaultWindowFactory();
