@@ -12,6 +12,8 @@
 #include "app/ui/frm_side_bar.h"
 #include "app/ui/frm_splash.h"
 #include "app/working_album.h"
+#include "browse/ui/frm_foto_viewer.h"
+#include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/catalogue.h"
 #include "common/log.h"
 #include "common/program_folder.h"
@@ -19,6 +21,8 @@
 #include "common/version.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
+#include "store/fb_database.h"
+#include "store/form_list.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,6 +133,10 @@ TfrmMain::TfrmMain(TApplicationSettings& settings, const CommandLineOptions& opt
 TfrmMain::~TfrmMain() {
   qApp->removeEventFilter(this);
   if (!fClosed) FormClose();
+  // The free work windows this window made are its children: they go while it is still whole, as
+  // they leave the window list on their way.
+  for (QWidget* window : Windows())
+    if (window && window->isWindow() && window->parentWidget() == this) delete window;
   Log(kDestroy, QStringLiteral("free selectedAlbum"));
   fAlbum.reset();
   Log(kDestroy, QStringLiteral("free frmDocking"));
@@ -342,6 +350,26 @@ bool TfrmMain::HandleCommand(const QString& name) {
     fMonitorIndex = fMonitorIndex == 0 ? 1 : 0;
     UpdateChecks();
     RefreshScreenSize();
+  } else if (is("acShowPictures") || is("acAlbumPictures") || is("acSeriesPictures") || is("acBatchPictures")) {
+    if (!fFactory.FotoViewer || !ArchiveOpen()) return false;
+    if (is("acShowPictures")) {
+      OpenViewer();
+    } else if (is("acAlbumPictures")) {
+      // The working album, else the album selected in the tree.
+      int album = fAlbum && fAlbum->IsSet() ? fAlbum->Id() : -1;
+      if (album < 0 && fAlbumTree && fAlbumTree->SelectedKind() == TfrmAlbumTree::kAlbum)
+        album = fAlbumTree->SelectedKey().toInt();
+      if (album >= 0 && fAlbumTree) fAlbumTree->SelectAlbum(album);
+      if (album >= 0)
+        ShowAlbumInViewer(album);
+      else
+        OpenViewer(QStringLiteral("Album"));
+    } else if (is("acSeriesPictures")) {
+      OpenViewer(QStringLiteral("Series"), NewestId(QStringLiteral("SELECT MAX(reportageid) FROM reportage")));
+    } else {
+      OpenViewer(QStringLiteral("Year/Batch"), NewestId(QStringLiteral("SELECT MAX(filmid) FROM film")));
+    }
+  } else if (AlbumCommand(name)) {
   } else if (is("acAbout")) {
     AboutBox();
   } else if (is("acContactSupport")) {
@@ -363,6 +391,7 @@ void TfrmMain::OpenArchiveCommand() {
   fAlbum->Clear();
   fSettings.SetCurrentAlbum(-1);
   if (fSideBar) fSideBar->UpdateAlbumLabel();
+  CreateAlbumTree();
 }
 
 void TfrmMain::NewArchiveCommand() {
@@ -370,6 +399,7 @@ void TfrmMain::NewArchiveCommand() {
   if (fAlbum) fAlbum->Clear();
   fSettings.SetCurrentAlbum(-1);
   if (fSideBar) fSideBar->UpdateAlbumLabel();
+  CreateAlbumTree();
 }
 
 void TfrmMain::ImportFromDiskCommand() {
@@ -388,7 +418,18 @@ void TfrmMain::ImportFolder(const QString& folder) {
     return;
   }
   Log(QStringLiteral("TfrmMain.ImportFolder"), folder);
-  fFactory.ImportFolder(this, fContext->Catalogue(), folder);
+  // The default viewer shows each photo as it is catalogued.
+  TfrmFotoViewer* viewer = DefaultViewer();
+  if (viewer) {
+    viewer->show();
+    viewer->raise();
+  }
+  const QString error = fFactory.ImportFolder(this, fContext->Catalogue(), folder, viewer);
+  if (!error.isEmpty()) {
+    Log(QStringLiteral("TfrmMain.ImportFolder"), QStringLiteral("Error: ") + error);
+    fPrompts.Message(this, QStringLiteral("Import of %1 stopped: %2").arg(QDir::toNativeSeparators(folder), error));
+  }
+  // New batches: the batch browsers and trees reload.
   RefreshWindows();
 }
 
@@ -437,7 +478,6 @@ void TfrmMain::FormShow() {
     if (fContext) {
       TStartupSteps steps;
       steps.RunOpenArchive = [this] { RunCommand(QStringLiteral("acOpenArchive")); };
-      steps.SelectAlbum = [this](int id) { return SelectWorkingAlbum(id); };
       steps.RunImport = [this](const QString& folder) { ImportFolder(folder); };
       // The dialog comes once the strip and the side bar are in place, so it does not sit over a
       // window still being laid out.
@@ -449,9 +489,15 @@ void TfrmMain::FormShow() {
             },
             Qt::QueuedConnection);
       };
+      // The tree is built once the archive is open, so the import of -i already finds it.
+      steps.SelectAlbum = [this](int id) {
+        CreateAlbumTree();
+        return SelectWorkingAlbum(id);
+      };
       TStartup::OpenArchive(fOptions, fSettings, fContext->Main(), steps);
       // The session may have ended while a start-up dialog was open.
       if (fClosed) return;
+      CreateAlbumTree();
 
       for (const auto& [group, make] : {std::pair{TfrmSideBar::gLocations, fFactory.Locations},
                                         std::pair{TfrmSideBar::gImageQuality, fFactory.Kwaliteit},
@@ -471,10 +517,7 @@ void TfrmMain::FormShow() {
       }
     }
 
-    // Previous-session windows: browse windows are built with the browse subsystem.
-    for (const TFormRecord& record : fSettings.FormList().RestoreEntries(fSettings.ArchiveState().ShowPreviousWindows,
-                                                                         fSettings.ArchiveState().MaxPreviousWindows))
-      Log(where, QStringLiteral("-- restore %1: comes in a later version").arg(record.ClassName));
+    RestoreWindows();
 
     if (ArchiveOpen()) EnableCommands();
     SetupArrangement();
@@ -501,7 +544,6 @@ void TfrmMain::CreateSideBar() {
   connect(fSideBar, &TfrmSideBar::AlbumDropFailed, this, &TfrmMain::ShowStatus);
   connect(fSideBar, &TfrmSideBar::AlbumLabelClicked, this, [this] {
     if (!fAlbum || !fAlbum->IsSet()) return;
-    // The Albums tree and the photo viewer come with their windows.
     RunCommand(QStringLiteral("acAlbumPictures"));
   });
   FitSideBar();
@@ -563,6 +605,7 @@ bool TfrmMain::SelectWorkingAlbum(int albumId) {
   if (!fAlbum) return false;
   const bool selected = fAlbum->Select(albumId);
   if (fSideBar) fSideBar->UpdateAlbumLabel();
+  if (selected && fAlbumTree) fAlbumTree->SelectAlbum(albumId);
   return selected;
 }
 
@@ -849,5 +892,227 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     default:
       return false;
+  }
+}
+
+// ---- work windows -------------------------------------------------------------------------------
+
+void TfrmMain::CreateAlbumTree() {
+  if (!fSideBar || !fFactory.AlbumTree || !ArchiveOpen()) return;
+  if (fAlbumTree) {
+    // Another archive: the same window, its albums.
+    fAlbumTree->RefreshTree();
+    return;
+  }
+  fAlbumTree = fFactory.AlbumTree(fSideBar, fContext->Catalogue());
+  if (!fAlbumTree) return;
+  fSideBar->SetPanel(TfrmSideBar::gAlbums, fAlbumTree);
+  fAlbumTree->RefreshTree();
+  TfrmAlbumTree* tree = fAlbumTree;
+  connect(tree, &QObject::destroyed, this, [this] { fAlbumTree = nullptr; });
+  connect(tree, &TfrmAlbumTree::AlbumChosen, this, [this](int id) { ShowAlbumInViewer(id); });
+  connect(tree, &TfrmAlbumTree::WorkingAlbumChosen, this, [this](int id) {
+    if (id < 0) {
+      fAlbum->Clear();
+      if (fSideBar) fSideBar->UpdateAlbumLabel();
+    } else {
+      SelectWorkingAlbum(id);
+    }
+    fSettings.SetCurrentAlbum(fAlbum->IsSet() ? fAlbum->Id() : -1);
+    SaveSettings();
+  });
+  connect(tree, &TfrmAlbumTree::AlbumDeleted, this, [this](int id) {
+    if (fAlbum->Id() != id) return;
+    fAlbum->Clear();
+    fSettings.SetCurrentAlbum(-1);
+    if (fSideBar) fSideBar->UpdateAlbumLabel();
+  });
+  connect(tree, &TfrmAlbumTree::AlbumContentsChanged, this, [this](int) {
+    fAlbum->Reload();
+    if (fSideBar) fSideBar->UpdateAlbumLabel();
+  });
+  connect(tree, &TfrmAlbumTree::DataChanged, this,
+          [this, tree](const QString& entityClass) { RefreshWindows(entityClass, tree); });
+  connect(tree, &TfrmAlbumTree::ContextChanged, this, &TfrmMain::AlbumTreeContext);
+  connect(tree, &TfrmAlbumTree::CommandRequested, this, [this](const QString& command, int kind, int id) {
+    if (command == QLatin1String("Browse images") && kind == TfrmAlbumTree::kAlbum) {
+      OpenViewer(QStringLiteral("Album"), id);
+    } else if (command == QLatin1String("Open File Explorer here") ||
+               command == QLatin1String("Open Command window here")) {
+      TWorkingAlbum chosen(fContext->Catalogue());
+      const QString folder = kind == TfrmAlbumTree::kAlbum && chosen.Select(id)
+                                 ? chosen.LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir))
+                                 : QString();
+      if (command.startsWith(QLatin1String("Open File")))
+        OpenExplorerHere(folder);
+      else
+        OpenCommandHere(folder);
+    } else {
+      ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(command)));
+    }
+  });
+
+  TWorkWindow description;
+  description.Kind = TWindowKind::Tree;
+  description.RefreshKind = TRefreshKind::AlbumsTree;
+  description.Reload = [tree] { tree->RefreshTree(); };
+  description.Record = [tree]() -> std::optional<TFormRecord> {
+    TFormRecord record;
+    record.ClassName = QStringLiteral("TfrmAlbumTree");
+    record.Kind = TFormRecord::TKind::Tree;
+    record.Docked = true;
+    record.Level = tree->SelectedKind();
+    record.SelId = tree->SelectedKey();
+    return record;
+  };
+  RegisterWindow(tree, description, false);
+  if (fAlbum->IsSet()) tree->SelectAlbum(fAlbum->Id());
+}
+
+void TfrmMain::AlbumTreeContext(int tag) {
+  if (!fAlbumTree) return;
+  const QMenu& popup = *fAlbumTree->PopupMenu();
+  if (tag < 0) {
+    // Empty space: only the entries for any node, and no tree entry.
+    FillContextToolBar(popup, tag, TFillMode::UpTo);
+    FillTreeMenu(popup, tag, {});
+  } else {
+    FillContextToolBar(popup, tag, TFillMode::Exact);
+    FillTreeMenu(popup, tag, TfrmAlbumTree::Caption);
+  }
+}
+
+bool TfrmMain::AlbumCommand(const QString& name) {
+  using TTreeCommand = void (TfrmAlbumTree::*)();
+  static const QHash<QString, TTreeCommand> commands = {
+      {QStringLiteral("acNewAlbum"), &TfrmAlbumTree::NewAlbum},
+      {QStringLiteral("acAlbumNew"), &TfrmAlbumTree::NewAlbum},
+      {QStringLiteral("acAlbumModify"), &TfrmAlbumTree::ModifyAlbum},
+      {QStringLiteral("acAlbumDelete"), &TfrmAlbumTree::DeleteAlbum},
+      {QStringLiteral("acAlbumView"), &TfrmAlbumTree::ViewAlbum},
+      {QStringLiteral("acAlbumSelect"), &TfrmAlbumTree::SelectWorkingAlbum},
+      {QStringLiteral("acAlbumCatNew"), &TfrmAlbumTree::NewCategory},
+      {QStringLiteral("acAlbumCatModify"), &TfrmAlbumTree::ModifyCategory},
+      {QStringLiteral("acAlbumCatDelete"), &TfrmAlbumTree::DeleteCategory},
+      {QStringLiteral("acAlbumCatView"), &TfrmAlbumTree::ViewCategory},
+      {QStringLiteral("acAlbumReset"), &TfrmAlbumTree::ResetAlbums},
+  };
+  const auto command = commands.constFind(name);
+  if (command == commands.cend() || !fAlbumTree) return false;
+  // The commands act on the tree's selected node: the tree comes forward with them.
+  ShowSideBar();
+  fSideBar->SetActiveGroup(TfrmSideBar::gAlbums);
+  (fAlbumTree->*(*command))();
+  return true;
+}
+
+int TfrmMain::NewestId(const QString& statement) const {
+  try {
+    TFbQuery query(fContext->Main().Database(), statement);
+    query.Open();
+    if (query.Next() && !query.Value(0).isNull()) return query.Value(0).toInt();
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmMain.NewestId"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+  }
+  return -1;
+}
+
+TfrmFotoViewer* TfrmMain::OpenViewer(const QString& itemCaption, int id) {
+  if (!fFactory.FotoViewer || !ArchiveOpen()) return nullptr;
+  TfrmFotoViewer* viewer = fFactory.FotoViewer(this, fContext->Catalogue());
+  if (!viewer) return nullptr;
+  viewer->setWindowFlag(Qt::Window);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  // What the viewer was opened on, for the window list at exit.
+  auto shown = std::make_shared<std::pair<QString, int>>(itemCaption, id);
+  if (!itemCaption.isEmpty()) {
+    viewer->setWindowTitle(QStringLiteral("Foto viewer - %1").arg(itemCaption));
+    viewer->ShowSelection(itemCaption, id);
+  }
+  connect(viewer, &TfrmFotoViewer::CatalogueChanged, this,
+          [this, viewer](const QString& entityClass) { RefreshWindows(entityClass, viewer); });
+  connect(viewer, &TfrmFotoViewer::AlbumChanged, this, [this, viewer](int) {
+    RefreshWindows(QStringLiteral("TAlbum"), viewer);
+    if (fAlbum) fAlbum->Reload();
+    if (fSideBar) fSideBar->UpdateAlbumLabel();
+  });
+
+  TWorkWindow description;
+  description.Kind = TWindowKind::ImageBrowser;
+  description.RefreshKind = TRefreshKind::Browse;
+  description.ShownClasses = {QStringLiteral("TFoto"), QStringLiteral("TFilm"), QStringLiteral("TAlbum"),
+                              QStringLiteral("TReportage")};
+  description.Reload = [viewer] {
+    // An import fills the list itself.
+    if (!viewer->ImportMode()) viewer->Refresh();
+  };
+  description.Record = [viewer, shown]() -> std::optional<TFormRecord> {
+    if (shown->first.isEmpty()) return std::nullopt;
+    TFormRecord record;
+    record.ClassName = QStringLiteral("TfrmFotoViewer");
+    record.Kind = TFormRecord::TKind::Browse;
+    const QRect frame = viewer->geometry();
+    record.Left = frame.x();
+    record.Top = frame.y();
+    record.Width = frame.width();
+    record.Height = frame.height();
+    record.SelItem = shown->first;
+    record.SelId = QString::number(shown->second);
+    return record;
+  };
+  viewer->resize(900, 600);
+  RegisterWindow(viewer, description);
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
+}
+
+QList<TfrmFotoViewer*> TfrmMain::Viewers() const {
+  QList<TfrmFotoViewer*> viewers;
+  for (QWidget* window : Windows())
+    if (auto* viewer = qobject_cast<TfrmFotoViewer*>(window)) viewers << viewer;
+  return viewers;
+}
+
+TfrmFotoViewer* TfrmMain::ShowAlbumInViewer(int albumId) {
+  TfrmFotoViewer* viewer = nullptr;
+  if (fCurrentWindow >= 0 && fCurrentWindow < fWindowList.Count())
+    viewer =
+        qobject_cast<TfrmFotoViewer*>(static_cast<QWidget*>(const_cast<void*>(fWindowList.At(fCurrentWindow).Window)));
+  if (!viewer && !Viewers().isEmpty()) viewer = Viewers().first();
+  // The default viewer belongs to the import while one runs.
+  if (viewer && viewer->ImportMode()) viewer = nullptr;
+  if (!viewer) return OpenViewer(QStringLiteral("Album"), albumId);
+  viewer->setWindowTitle(QStringLiteral("Foto viewer - Album"));
+  viewer->ShowAlbum(albumId);
+  viewer->show();
+  viewer->raise();
+  viewer->activateWindow();
+  return viewer;
+}
+
+TfrmFotoViewer* TfrmMain::DefaultViewer() {
+  if (!fDefaultViewer) fDefaultViewer = OpenViewer();
+  return fDefaultViewer;
+}
+
+void TfrmMain::RestoreWindows() {
+  const QString where = QStringLiteral("TfrmMain.RestoreWindows");
+  const QList<TFormRecord> records = fSettings.FormList().RestoreEntries(fSettings.ArchiveState().ShowPreviousWindows,
+                                                                         fSettings.ArchiveState().MaxPreviousWindows);
+  for (const TFormRecord& record : records) {
+    QWidget* window = nullptr;
+    if (record.ClassName == QLatin1String("TfrmFotoViewer")) {
+      bool ok = false;
+      const int id = record.SelId.toInt(&ok);
+      window = OpenViewer(record.SelItem, ok ? id : -1);
+    }
+    if (!window) {
+      Log(where, QStringLiteral("-- not restored: %1").arg(record.ClassName));
+      continue;
+    }
+    window->setGeometry(record.Left, record.Top, record.Width, record.Height);
+    Log(where, QStringLiteral("-- restored: %1").arg(record.ClassName));
   }
 }

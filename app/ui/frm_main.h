@@ -25,6 +25,8 @@ class QMenu;
 class QToolBar;
 class TAppContext;
 class TApplicationSettings;
+class TfrmAlbumTree;
+class TfrmFotoViewer;
 class TfrmSideBar;
 class TfrmQuickStart;
 class TWorkingAlbum;
@@ -83,6 +85,20 @@ class TfrmMain : public QMainWindow {
   bool SelectWorkingAlbum(int albumId);
 
   TfrmSideBar* SideBar() const { return fSideBar; }
+  // The Albums tree in the side bar; nullptr before an archive is open or without its window.
+  TfrmAlbumTree* AlbumTree() const { return fAlbumTree; }
+
+  // A new photo viewer on the photos of a selection item ("Album", "Year/Batch", "Series", ...) and
+  // value id (an empty item: nothing chosen yet), registered in the window list and shown; nullptr
+  // without an archive or a viewer window.
+  TfrmFotoViewer* OpenViewer(const QString& itemCaption = {}, int id = -1);
+  // An album in a viewer: the one selected in the window list, else the first one listed, else a new one.
+  TfrmFotoViewer* ShowAlbumInViewer(int albumId);
+  // The viewer that shows imports; made when first needed.
+  TfrmFotoViewer* DefaultViewer();
+  QList<TfrmFotoViewer*> Viewers() const;
+  // Opens the windows of the previous session that exist now, as saved at the last exit.
+  void RestoreWindows();
   void ShowSideBar();
 
   // Screen layout.
@@ -151,6 +167,10 @@ class TfrmMain : public QMainWindow {
   void NewArchiveCommand();
   void ImportFromDiskCommand();
   void ImportFolder(const QString& folder);
+  void CreateAlbumTree();
+  void AlbumTreeContext(int tag);
+  bool AlbumCommand(const QString& name);
+  int NewestId(const QString& statement) const;
   void AboutBox();
   void UpdateChecks();
   void SaveSettings();
@@ -181,6 +201,8 @@ class TfrmMain : public QMainWindow {
   QTimer fRefreshTimer;
 
   TfrmSideBar* fSideBar = nullptr;
+  TfrmAlbumTree* fAlbumTree = nullptr;
+  QPointer<TfrmFotoViewer> fDefaultViewer;
   int fMonitorIndex = 0;
   int fScreenMode = 1;
   bool fSuppressScreenRefresh = true;

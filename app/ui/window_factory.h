@@ -9,6 +9,9 @@
 
 class TCatalogue;
 class TdmMain;
+class TfrmAlbumTree;
+class TfrmFotoViewer;
+class TImportViewer;
 struct TArchiveObj;
 
 struct TWindowFactory {
@@ -21,8 +24,14 @@ struct TWindowFactory {
   // The side bar's selection panels; the side bar takes them over. A panel tells about its changes
   // through a DataChanged(QString entity class) signal and reloads through a Refresh() slot.
   std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;
-  // The disk import of a folder, run once an archive is open.
-  std::function<void(QWidget* parent, TCatalogue& catalogue, const QString& folder)> ImportFolder;
+  // The Albums tree of the side bar.
+  std::function<TfrmAlbumTree*(QWidget* parent, TCatalogue& catalogue)> AlbumTree;
+  // A photo viewer, not shown yet; the main window places and registers it.
+  std::function<TfrmFotoViewer*(QWidget* parent, TCatalogue& catalogue)> FotoViewer;
+  // The disk import of a folder, run once an archive is open; viewer (may be nullptr) shows each photo
+  // as it is catalogued. Answers why the import stopped, empty when it ran to its end.
+  std::function<QString(QWidget* parent, TCatalogue& catalogue, const QString& folder, TImportViewer* viewer)>
+      ImportFolder;
 };
 
 TWindowFactory DefaultWindowFactory();

@@ -68,7 +68,10 @@ TEST_P(StartUp, OpensTheArchiveAsTheCommandLineSays) {
     ++openArchiveRuns;
     return fSettings->ArchiveList().Item(0);
   };
-  fFactory.ImportFolder = [&](QWidget*, TCatalogue&, const QString& f) { imports << f; };
+  fFactory.ImportFolder = [&](QWidget*, TCatalogue&, const QString& f, TImportViewer*) {
+    imports << f;
+    return QString();
+  };
   QStringList args;
   for (QString arg : c.args) args << arg.replace("%A", a.toUpper()).replace("%F", folder);
 
@@ -295,7 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, DroppedTextFileAndFolderImportOnlyTheFolder) {
   RegisterArchive("a.adb", "Alpha");
   QStringList imports;
-  fFactory.ImportFolder = [&](QWidget*, TCatalogue&, const QString& f) { imports << f; };
+  fFactory.ImportFolder = [&](QWidget*, TCatalogue&, const QString& f, TImportViewer*) {
+    imports << f;
+    return QString();
+  };
   TfrmMain& main = Start();
   const QString folder = fDir.filePath("card");
   QDir().mkpath(folder);

@@ -1,0 +1,223 @@
+// The windows the main window opens over a real archive with batches, a series, an album and photos:
+// the photo viewers of the image commands, the Albums tree in the side bar, the folder import into
+// the default viewer, and the previous session's windows at start-up.
+
+#include "main_window_fixture.h"
+
+#include "app/command_table.h"
+#include "app/ui/frm_side_bar.h"
+#include "app/working_album.h"
+#include "browse/ui/frm_foto_viewer.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/ui/frm_album_tree.h"
+#include "store/dm_main.h"
+#include "store/fb_database.h"
+#include "store/form_list.h"
+#include "store/import_options.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+QList<int> Sorted(QList<int> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+class WorkWindowsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    fFactory = DefaultWindowFactory();
+    fArchive = RegisterArchive("demo.adb", "Demo");
+    // Two batches of 2024, the first in series "Summer"; album "Beach" (category "Trips") holds two
+    // photos of it.
+    RunOn(fArchive, {
+                        "insert into reportage (reportageid, omschrijving) values (3, 'Summer')",
+                        "insert into film (filmid, jaar, volgnr, reportageid) values (1, '2024', '001', 3)",
+                        "insert into film (filmid, jaar, volgnr) values (2, '2024', '002')",
+                        "insert into foto (fotoid, filmid, fotonr, kwaliteit, reportageid) values (1, 1, '001', 3, 3)",
+                        "insert into foto (fotoid, filmid, fotonr, kwaliteit, reportageid) values (2, 1, '002', 3, 3)",
+                        "insert into foto (fotoid, filmid, fotonr, kwaliteit) values (3, 1, '003', 3)",
+                        "insert into foto (fotoid, filmid, fotonr, kwaliteit) values (4, 2, '001', 3)",
+                        "insert into favcat (favcatid, favcategorienaam, inherit_defaults, isextalbumroot) "
+                        "values (1, 'Trips', 'F', 'F')",
+                        "insert into favorieten (favorietid, favcatid, favomschrijving, favlayoutsource) "
+                        "values (5, 1, 'Beach', 1)",
+                        "insert into al_assoc (parentid, childid, volgnr) values (5, 1, 0)",
+                        "insert into al_assoc (parentid, childid, volgnr) values (5, 2, 0)",
+                    });
+    // New rows get ids above the ones written here.
+    for (const char* entity : {"TFoto", "TFilm", "TReportage", "TAlbum", "TAlbumCategory"})
+      RunOn(fArchive, {QStringLiteral("update or insert into systeem (systeemkey, numvalue) values ('%1', 100) "
+                                      "matching (systeemkey)")
+                           .arg(QLatin1String(entity))});
+  }
+
+  // The viewers in the window list, in its order.
+  QList<TfrmFotoViewer*> ListedViewers() {
+    QList<TfrmFotoViewer*> viewers;
+    const TWindowList& list = fMain->WindowList();
+    for (int i = 0; i < list.Count(); ++i) {
+      if (list.At(i).Kind != TWindowKind::ImageBrowser) continue;
+      viewers << static_cast<TfrmFotoViewer*>(static_cast<QWidget*>(const_cast<void*>(list.At(i).Window)));
+    }
+    return viewers;
+  }
+
+  QString fArchive;
+};
+
+struct ImageCommandCase {
+  const char* Name;
+  const char* Command;
+  const char* Caption;
+  QList<int> Photos;
+};
+
+class ImageCommands : public WorkWindowsTest, public testing::WithParamInterface<ImageCommandCase> {};
+
+TEST_P(ImageCommands, OpenAViewerOnTheirPhotos) {
+  const ImageCommandCase& c = GetParam();
+  fSettings->SetCurrentAlbum(5);
+  TfrmMain& main = Start();
+
+  main.Action(QString::fromLatin1(c.Command))->trigger();
+
+  const QList<TfrmFotoViewer*> viewers = ListedViewers();
+  ASSERT_EQ(viewers.size(), 1) << main.LastStatus().toStdString();
+  TfrmFotoViewer* viewer = viewers.first();
+  EXPECT_EQ(viewer->windowTitle(), QString::fromLatin1(c.Caption));
+  EXPECT_EQ(main.WindowList().At(main.WindowList().IndexOf(viewer)).Caption, QString::fromLatin1(c.Caption));
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_EQ(Sorted(viewer->PhotoIds()), c.Photos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ImageCommands,
+                         testing::Values(ImageCommandCase{"show", "acShowPictures", "Foto viewer", {}},
+                                         // The working album.
+                                         ImageCommandCase{"album", "acAlbumPictures", "Foto viewer - Album", {1, 2}},
+                                         ImageCommandCase{"series", "acSeriesPictures", "Foto viewer - Series", {1, 2}},
+                                         // The newest batch.
+                                         ImageCommandCase{"batch", "acBatchPictures", "Foto viewer - Year/Batch", {4}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(WorkWindowsTest, SideBarHoldsTheAlbumTreeAndChoosingAnAlbumShowsItInOneViewer) {
+  TfrmMain& main = Start();
+  TfrmAlbumTree* tree = main.AlbumTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(main.SideBar()->Panel(TfrmSideBar::gAlbums), tree);
+  EXPECT_EQ(main.WindowList().At(main.WindowList().IndexOf(tree)).Kind, TWindowKind::Tree);
+  QTreeWidgetItem* beach = tree->AlbumNode(5);
+  ASSERT_NE(beach, nullptr);
+  EXPECT_EQ(beach->parent(), tree->CategoryNode(1));
+
+  tree->SelectNode(beach);
+  ASSERT_EQ(ListedViewers().size(), 1);
+  EXPECT_EQ(Sorted(ListedViewers().first()->PhotoIds()), QList<int>({1, 2}));
+  // Choosing again reuses the viewer.
+  tree->SelectNode(beach);
+  EXPECT_EQ(ListedViewers().size(), 1);
+  // "Tree Reports" "Albums" brings the tree's group forward.
+  main.Action("acTreeAlbums")->trigger();
+  EXPECT_EQ(main.SideBar()->ActiveGroup(), TfrmSideBar::gAlbums);
+}
+
+TEST_F(WorkWindowsTest, SelectMakesTheTreesAlbumTheWorkingAlbumAndStoresIt) {
+  TfrmMain& main = Start();
+  EXPECT_EQ(main.SideBar()->AlbumLabel()->text(), TWorkingAlbum::kNone);
+  ASSERT_TRUE(main.AlbumTree()->SelectAlbum(5));
+
+  main.Action("acAlbumSelect")->trigger();
+
+  EXPECT_EQ(main.SideBar()->AlbumLabel()->text(), "Beach (2)");
+  EXPECT_EQ(SavedSettings()->CurrentAlbum(), 5);
+}
+
+TEST_F(WorkWindowsTest, AlbumCommandsOpenTheDialogsOnTheTreesNode) {
+  TfrmMain& main = Start();
+  QStringList captions;
+  main.AlbumTree()->SetRunDialog([&captions](TfrmDefaultDlg& dialog) {
+    captions << dialog.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  ASSERT_TRUE(main.AlbumTree()->SelectAlbum(5));
+  main.Action("acAlbumModify")->trigger();
+  ASSERT_EQ(captions.size(), 1);
+  EXPECT_TRUE(captions[0].startsWith("Modify ") && captions[0].endsWith("Beach")) << captions[0].toStdString();
+  EXPECT_EQ(main.SideBar()->ActiveGroup(), TfrmSideBar::gAlbums);
+}
+
+// A folder of camera pictures dropped on the window is imported with the default viewer showing the
+// new photos.
+TEST_F(WorkWindowsTest, DroppedFolderIsCataloguedIntoTheDefaultViewer) {
+  const QString folder = fDir.filePath("card");
+  QDir().mkpath(folder);
+  for (const char* sample : {"Canon_40D.jpg", "Nikon_D70.jpg", "Pentax_K10D.jpg"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/") + QLatin1String(sample),
+                            QDir(folder).filePath(QLatin1String(sample))));
+  TfrmMain& main = Start();
+  // The archive's import target.
+  TImportOptions options;
+  fContext->Main().LoadImportOptions(options);
+  options.SetTargetDirectory(fDir.filePath("images"));
+  fContext->Main().SaveImportOptions(options);
+
+  main.ImportDropped({folder});
+  EXPECT_TRUE(fShown.isEmpty()) << fShown.join("\n").toStdString();
+
+  EXPECT_EQ(Scalar(fContext->Main(), "select count(*) from foto").toInt(), 7);
+  QList<int> imported;
+  TFbQuery query(fContext->Main().Database(), "select fotoid from foto where fotoid > 4");
+  query.Open();
+  while (query.Next()) imported << query.Value(0).toInt();
+  ASSERT_EQ(imported.size(), 3);
+  const QList<TfrmFotoViewer*> viewers = ListedViewers();
+  ASSERT_EQ(viewers.size(), 1);
+  EXPECT_FALSE(viewers.first()->ImportMode());
+  EXPECT_EQ(viewers.first()->ImportCaption(), "Importing series: ");
+  EXPECT_EQ(Sorted(viewers.first()->PhotoIds()), Sorted(imported));
+  EXPECT_FALSE(QDir(fDir.filePath("images")).isEmpty());
+}
+
+TEST_F(WorkWindowsTest, PreviousSessionsViewerIsOpenedAgainWhereItWas) {
+  fSettings->ArchiveState().ShowPreviousWindows = true;
+  fSettings->ArchiveState().MaxPreviousWindows = 5;
+  QRect where;
+  {
+    TfrmMain& main = Start();
+    TfrmFotoViewer* viewer = main.ShowAlbumInViewer(5);
+    ASSERT_NE(viewer, nullptr);
+    viewer->setGeometry(300, 220, 1100, 900);
+    where = viewer->geometry();
+    Stop();
+  }
+  // Recorded at exit: the viewer and the Albums tree.
+  EXPECT_EQ(SavedSettings()->FormList().Count(), 2);
+
+  TfrmMain& main = Start();
+  const QList<TfrmFotoViewer*> viewers = ListedViewers();
+  ASSERT_EQ(viewers.size(), 1);
+  EXPECT_EQ(Sorted(viewers.first()->PhotoIds()), QList<int>({1, 2}));
+  EXPECT_EQ(viewers.first()->geometry(), where);
+  ASSERT_NE(main.AlbumTree(), nullptr);
+  // The list is refilled only at the next exit.
+  EXPECT_EQ(fSettings->FormList().Count(), 0);
+}
+
+TEST_F(WorkWindowsTest, PreviousWindowsStayClosedWhenSwitchedOff) {
+  fSettings->ArchiveState().ShowPreviousWindows = false;
+  Start().ShowAlbumInViewer(5);
+  Stop();
+  Start();
+  EXPECT_TRUE(ListedViewers().isEmpty());
+}
