@@ -214,6 +214,7 @@ int CatalogueDemoPictures(const QString& archive, const QString& pictures) {
     photo->SetFilmId(batch->Id());
     photo->SetReportageId(series->Id());
     photo->SetFotoNr(catalogue.Foto().NextPhotoNumber(batch->Id()));
+    photo->SetQuality(4);  // "Good", as imports give; the viewer lists photos by their quality
     photo->SetFileName(file.absoluteFilePath());
     photo->AddKeyword(QStringLiteral("demo"));
     if (!photo->Save()) throw std::runtime_error("a demo photo could not be saved");
