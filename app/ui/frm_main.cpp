@@ -13,6 +13,8 @@
 #include "app/ui/frm_splash.h"
 #include "app/working_album.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_tree_data.h"
+#include "browse/ui/frm_data_browser.h"
 #include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/catalogue.h"
 #include "common/log.h"
@@ -369,6 +371,16 @@ bool TfrmMain::HandleCommand(const QString& name) {
     } else {
       OpenViewer(QStringLiteral("Year/Batch"), NewestId(QStringLiteral("SELECT MAX(filmid) FROM film")));
     }
+  } else if (is("acRepPhotos") || is("acRepBatches") || is("acRepSeries") || is("acRepAlbums") || is("acRepWebsites") ||
+             is("acRepDocuments")) {
+    if (!fFactory.DataBrowser || !ArchiveOpen()) return false;
+    const TBrowserType type = is("acRepPhotos")     ? TBrowserType::Fotos
+                              : is("acRepBatches")  ? TBrowserType::Films
+                              : is("acRepSeries")   ? TBrowserType::Series
+                              : is("acRepAlbums")   ? TBrowserType::Albums
+                              : is("acRepWebsites") ? TBrowserType::Websites
+                                                    : TBrowserType::Documents;
+    OpenBrowser(type);
   } else if (AlbumCommand(name)) {
   } else if (is("acAbout")) {
     AboutBox();
@@ -897,7 +909,66 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- work windows -------------------------------------------------------------------------------
 
+TfrmDataBrowser* TfrmMain::OpenBrowser(TBrowserType type) {
+  if (!fFactory.DataBrowser || !ArchiveOpen()) return nullptr;
+  TfrmDataBrowser* browser = fFactory.DataBrowser(this, fContext->Catalogue(), type);
+  if (!browser) return nullptr;
+  browser->setWindowFlag(Qt::Window);
+  browser->setAttribute(Qt::WA_DeleteOnClose);
+  connect(browser, &TfrmDataBrowser::EntitiesChanged, this,
+          [this, browser](const QString& entityClass) { RefreshWindows(entityClass, browser); });
+  TWorkWindow description;
+  description.Kind = TWindowKind::DataBrowser;
+  description.RefreshKind = TRefreshKind::Browse;
+  description.ShownClasses = {BrowserDefinition(type).Info.EntityClass};
+  description.Reload = [browser] { browser->Refresh(); };
+  browser->resize(900, 500);
+  RegisterWindow(browser, description);
+  browser->show();
+  browser->raise();
+  browser->activateWindow();
+  return browser;
+}
+
+void TfrmMain::CreateDataTrees() {
+  if (!fSideBar || !fFactory.TreeData || !ArchiveOpen()) return;
+  const struct {
+    TTreeKind Kind;
+    int Group;
+    TRefreshKind Refresh;
+    QPointer<TfrmTreeData>* Slot;
+  } trees[] = {{TTreeKind::Series, TfrmSideBar::gSeries, TRefreshKind::SeriesTree, &fSeriesTree},
+               {TTreeKind::Batches, TfrmSideBar::gBatches, TRefreshKind::BatchesTree, &fBatchTree}};
+  for (const auto& t : trees) {
+    if (*t.Slot) {
+      (*t.Slot)->Rebuild();
+      continue;
+    }
+    TfrmTreeData* tree = fFactory.TreeData(fSideBar, fContext->Catalogue(), t.Kind);
+    if (!tree) continue;
+    *t.Slot = tree;
+    fSideBar->SetPanel(t.Group, tree);
+    tree->Rebuild();
+    connect(tree, &TfrmTreeData::BrowseRequested, this,
+            [this](TBrowserType type, const QString& itemCaption, const QString& key) {
+              if (type == TBrowserType::FotoViewer) {
+                OpenViewer(itemCaption, key.toInt());
+              } else if (TfrmDataBrowser* browser = OpenBrowser(type)) {
+                browser->OpenOn(itemCaption, key);
+              }
+            });
+    connect(tree, &TfrmTreeData::EntitiesChanged, this,
+            [this, tree](const QString& entityClass) { RefreshWindows(entityClass, tree); });
+    TWorkWindow description;
+    description.Kind = TWindowKind::Tree;
+    description.RefreshKind = t.Refresh;
+    description.Reload = [tree] { tree->Rebuild(); };
+    RegisterWindow(tree, description, false);
+  }
+}
+
 void TfrmMain::CreateAlbumTree() {
+  CreateDataTrees();
   if (!fSideBar || !fFactory.AlbumTree || !ArchiveOpen()) return;
   if (fAlbumTree) {
     // Another archive: the same window, its albums.

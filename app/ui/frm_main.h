@@ -26,6 +26,8 @@ class QToolBar;
 class TAppContext;
 class TApplicationSettings;
 class TfrmAlbumTree;
+class TfrmDataBrowser;
+class TfrmTreeData;
 class TfrmFotoViewer;
 class TfrmSideBar;
 class TfrmQuickStart;
@@ -168,6 +170,10 @@ class TfrmMain : public QMainWindow {
   void ImportFromDiskCommand();
   void ImportFolder(const QString& folder);
   void CreateAlbumTree();
+  // The Batches and Series trees in the side bar.
+  void CreateDataTrees();
+  // A list browser of the given kind, registered in the window list and shown.
+  TfrmDataBrowser* OpenBrowser(TBrowserType type);
   void AlbumTreeContext(int tag);
   bool AlbumCommand(const QString& name);
   int NewestId(const QString& statement) const;
@@ -202,6 +208,8 @@ class TfrmMain : public QMainWindow {
 
   TfrmSideBar* fSideBar = nullptr;
   TfrmAlbumTree* fAlbumTree = nullptr;
+  QPointer<TfrmTreeData> fBatchTree;
+  QPointer<TfrmTreeData> fSeriesTree;
   QPointer<TfrmFotoViewer> fDefaultViewer;
   int fMonitorIndex = 0;
   int fScreenMode = 1;

@@ -1,6 +1,8 @@
 #include "app/ui/window_factory.h"
 
+#include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_tree_data.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/ui/frm_categorie.h"
@@ -97,6 +99,12 @@ TWindowFactory DefaultWindowFactory() {
   };
   factory.AlbumTree = [](QWidget* parent, TCatalogue& catalogue) { return new TfrmAlbumTree(parent, catalogue); };
   factory.FotoViewer = [](QWidget* parent, TCatalogue& catalogue) { return new TfrmFotoViewer(parent, catalogue); };
+  factory.DataBrowser = [](QWidget* parent, TCatalogue& catalogue, TBrowserType type) {
+    return new TfrmDataBrowser(parent, catalogue, type);
+  };
+  factory.TreeData = [](QWidget* parent, TCatalogue& catalogue, TTreeKind kind) {
+    return new TfrmTreeData(parent, catalogue, kind);
+  };
   factory.ImportFolder = ImportFolderWithProgress;
   return factory;
 }

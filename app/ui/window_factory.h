@@ -3,6 +3,9 @@
 // dialogs and the side bar's selection panels. Each member may stay empty; the command then tells the
 // user that it comes in a later version. DefaultWindowFactory() connects the ones that exist.
 
+#include "browse/browse_definitions.h"
+#include "browse/tree_data.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +13,8 @@
 class TCatalogue;
 class TdmMain;
 class TfrmAlbumTree;
+class TfrmDataBrowser;
+class TfrmTreeData;
 class TfrmFotoViewer;
 class TImportViewer;
 struct TArchiveObj;
@@ -26,6 +31,10 @@ struct TWindowFactory {
   std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;
   // The Albums tree of the side bar.
   std::function<TfrmAlbumTree*(QWidget* parent, TCatalogue& catalogue)> AlbumTree;
+  // A list browser ("Photo's", "Batches", ...), not shown yet; the main window places and registers it.
+  std::function<TfrmDataBrowser*(QWidget* parent, TCatalogue& catalogue, TBrowserType type)> DataBrowser;
+  // The Batches and Series trees of the side bar.
+  std::function<TfrmTreeData*(QWidget* parent, TCatalogue& catalogue, TTreeKind kind)> TreeData;
   // A photo viewer, not shown yet; the main window places and registers it.
   std::function<TfrmFotoViewer*(QWidget* parent, TCatalogue& catalogue)> FotoViewer;
   // The disk import of a folder, run once an archive is open; viewer (may be nullptr) shows each photo

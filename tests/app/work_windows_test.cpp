@@ -7,7 +7,9 @@
 #include "app/command_table.h"
 #include "app/ui/frm_side_bar.h"
 #include "app/working_album.h"
+#include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_tree_data.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/ui/frm_album_tree.h"
 #include "store/dm_main.h"
@@ -130,6 +132,35 @@ TEST_F(WorkWindowsTest, SideBarHoldsTheAlbumTreeAndChoosingAnAlbumShowsItInOneVi
   // "Tree Reports" "Albums" brings the tree's group forward.
   main.Action("acTreeAlbums")->trigger();
   EXPECT_EQ(main.SideBar()->ActiveGroup(), TfrmSideBar::gAlbums);
+}
+
+// The Report commands open the list browsers; the side bar holds the Batches and Series trees.
+TEST_F(WorkWindowsTest, ReportCommandsOpenListBrowsersAndTheSideBarHoldsTheTrees) {
+  TfrmMain& main = Start();
+  const struct {
+    const char* Command;
+    const char* Caption;
+  } reports[] = {{"acRepPhotos", "Photo's"}, {"acRepBatches", "Batches"},   {"acRepSeries", "Series"},
+                 {"acRepAlbums", "Albums"},  {"acRepWebsites", "Websites"}, {"acRepDocuments", "Documents"}};
+  for (const auto& r : reports) {
+    SCOPED_TRACE(r.Command);
+    const int before = main.WindowList().Count();
+    main.Action(QString::fromLatin1(r.Command))->trigger();
+    ASSERT_EQ(main.WindowList().Count(), before + 1) << main.LastStatus().toStdString();
+    const TWindowEntry& entry = main.WindowList().At(main.WindowList().Count() - 1);
+    EXPECT_EQ(entry.Kind, TWindowKind::DataBrowser);
+    auto* browser = qobject_cast<TfrmDataBrowser*>(static_cast<QWidget*>(const_cast<void*>(entry.Window)));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(browser->windowTitle().startsWith(QString::fromLatin1(r.Caption)))
+        << browser->windowTitle().toStdString();
+  }
+
+  // The batches (by year) are in their tree; the fixture's series has no category, so that tree is empty.
+  auto* batches = qobject_cast<TfrmTreeData*>(main.SideBar()->Panel(TfrmSideBar::gBatches));
+  ASSERT_NE(batches, nullptr);
+  EXPECT_GT(batches->Tree()->topLevelItemCount(), 0);
+  EXPECT_NE(qobject_cast<TfrmTreeData*>(main.SideBar()->Panel(TfrmSideBar::gSeries)), nullptr);
 }
 
 TEST_F(WorkWindowsTest, SelectMakesTheTreesAlbumTheWorkingAlbumAndStoresIt) {
