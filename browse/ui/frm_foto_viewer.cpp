@@ -460,7 +460,17 @@ void TfrmFotoViewer::ShowSelection(const QString& itemCaption, int id, const QSt
   fExtraTable.clear();
   fAlbumId = item->Matches(QStringLiteral("Album")) ? id : -1;
   const QSignalBlocker block(fSelItem);
-  fSelItem->setCurrentIndex(fDefinition.Data->IndexOf(itemCaption));
+  // The combos show what the viewer shows: the item, its values, and the chosen one.
+  const int itemIndex = fDefinition.Data->IndexOf(itemCaption);
+  if (fSelItem->currentIndex() != itemIndex || fSelValue->count() == 0) {
+    fSelItem->setCurrentIndex(itemIndex);
+    SelectItemChanged();
+  }
+  const int valueIndex = text.isNull() ? fSelValue->findData(id) : fSelValue->findText(text);
+  if (valueIndex >= 0)
+    fSelValue->setCurrentIndex(valueIndex);
+  else
+    fSelValue->setEditText(text);
   fStatement = fDefinition.Data->Statement(item, text.isNull() ? TFilterValue::ById(id) : TFilterValue::ByText(text));
   Refresh();
 }

@@ -16,6 +16,7 @@
 #include "store/import_options.h"
 #include "store/import_settings.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QListView>
 #include <QProcess>
@@ -111,6 +112,23 @@ TEST_F(ViewerTest, RotationKeepsExifAndRenewsTheThumbnail) {
   EXPECT_EQ(QImage(picture).size(), QImage(CameraJpeg("Canon_40D.jpg", fDir.filePath("x"))).size().transposed());
   EXPECT_EQ(StoredThumbnail(10).size(), before.transposed());
   EXPECT_EQ(LoadedItem(10).Thumbnail.size(), before.transposed());
+}
+
+// What the viewer shows stands in its selection combos: the item, and the value with its id.
+TEST_F(ViewerTest, ShowingABatchFillsTheSelectionCombos) {
+  AddCameraPhoto(10, "001", "Canon_40D.jpg", "f2024_001_001.jpg");
+  fViewer->ShowBatch(3);
+  QComboBox* item = nullptr;
+  QComboBox* value = nullptr;
+  for (QComboBox* combo : fViewer->findChildren<QComboBox*>()) {
+    if (combo->isEditable() && !value) value = combo;
+    if (!combo->isEditable() && combo->findText(QStringLiteral("Year/Batch")) >= 0) item = combo;
+  }
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(item->currentText(), QStringLiteral("Year/Batch"));
+  EXPECT_GT(value->count(), 0);
+  EXPECT_EQ(value->currentData().toInt(), 3);
 }
 
 TEST_F(ViewerTest, DeleteSendsEveryFileOfThePhotoToTheTrash) {
