@@ -78,8 +78,18 @@ bool TdmMain::OpenCurrentArchive() {
 void TdmMain::Connect(const QString& path, const QString& server) {
   QString previous;
   QString previousPath = fPath;
+  // Switching an open session: the collections belong to the archive being left and are saved
+  // there first, as Disconnect does; otherwise their changes would be lost.
+  const bool wasOpen = fState == Open;
   if (fDb.IsOpen()) {
     previous = fDb.DatabaseString();
+    if (wasOpen) {
+      try {
+        Call(fCallbacks.FreeCollections);
+      } catch (const std::exception& e) {
+        Log(QStringLiteral("TdmMain.Connect"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+      }
+    }
     fDb.Close();
     fState = Closed;
   }
@@ -101,6 +111,11 @@ void TdmMain::Connect(const QString& path, const QString& server) {
         TPersistence::SetDatabase(&fDb);
         fPath = previousPath;
         fState = Connected;
+        if (wasOpen) {
+          Call(fCallbacks.CreateCollections);
+          Call(fCallbacks.AfterConnect);
+          fState = Open;
+        }
       } catch (const std::exception& e) {
         Log(QStringLiteral("TdmMain.Connect"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
       }

@@ -106,6 +106,30 @@ TEST_F(SessionTest, FailedConnectPutsThePreviousArchiveBack) {
   EXPECT_EQ(dm.DbVersion(), QStringLiteral("4.4.0"));  // and it answers
 }
 
+// Connecting an open session elsewhere saves its collections in the archive it leaves; when the
+// new archive cannot be opened, the old one comes back open, collections and all.
+TEST_F(SessionTest, ConnectFromAnOpenSessionSavesTheCollectionsFirst) {
+  const QString first = NewArchive(QStringLiteral("first.adb"));
+  const QString second = NewArchive(QStringLiteral("second.adb"));
+  TdmMain dm;
+  Wire(dm, Location(first));
+  ASSERT_TRUE(dm.OpenCurrentArchive());
+  fEvents.clear();
+
+  EXPECT_THROW(dm.Connect(fDir.filePath(QStringLiteral("nowhere.adb")), Server()), EDatabaseError);
+  EXPECT_EQ(fEvents, QStringList({"free collections", "create collections"}));
+  EXPECT_EQ(dm.State(), TdmMain::Open);
+  EXPECT_EQ(dm.DatabasePath(), first);
+
+  fEvents.clear();
+  dm.Connect(second, Server());
+  EXPECT_EQ(fEvents, QStringList({"free collections"}));
+  EXPECT_EQ(dm.State(), TdmMain::Connected);
+  fEvents.clear();
+  dm.Disconnect();
+  EXPECT_TRUE(fEvents.isEmpty()) << fEvents.join(',').toStdString();  // nothing left to save twice
+}
+
 TEST_F(SessionTest, SystemBlobsKeepTheirTextExactly) {
   TdmMain dm;
   ConnectTo(dm, NewArchive());
