@@ -1,5 +1,8 @@
 #include "app/dropped_files.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include "intake/graphics_format_collection.h"
 
 #include <QFileInfo>
@@ -17,4 +20,12 @@ TDroppedFiles TDroppedFiles::Sort(const QStringList& paths) {
       dropped.Skipped << path;
   }
   return dropped;
+}
+
+QStringList TDroppedFiles::LocalPaths(const QMimeData* mime) {
+  QStringList paths;
+  if (!mime || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
 }

@@ -4,10 +4,14 @@
 
 #include <QStringList>
 
+class QMimeData;
+
 struct TDroppedFiles {
   QStringList Folders;
   QStringList Files;    // registered in the graphics-format registry
   QStringList Skipped;  // unknown formats and paths that do not exist
 
   static TDroppedFiles Sort(const QStringList& paths);
+  // The local files and folders of a drop; links to elsewhere are left out.
+  static QStringList LocalPaths(const QMimeData* mime);
 };

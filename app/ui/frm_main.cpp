@@ -62,14 +62,6 @@ QString ActionKey(const QAction* action) {
   return QString::number(reinterpret_cast<quintptr>(action));
 }
 
-QStringList LocalPaths(const QMimeData* mime) {
-  QStringList paths;
-  if (!mime || !mime->hasUrls()) return paths;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
-  return paths;
-}
-
 }  // namespace
 
 TfrmMain::TfrmMain(TApplicationSettings& settings, const CommandLineOptions& options, TWindowFactory factory,
@@ -810,25 +802,24 @@ void TfrmMain::FillBrowseMenu(const QMenu& popup, int tag, const QString& captio
 
 // ---- folders and dropped files ------------------------------------------------------------------
 
-void TfrmMain::OpenExplorerHere(const QString& folder) {
+QString TfrmMain::FolderToOpen(const QString& folder) {
   if (folder.trimmed().isEmpty()) {
     ShowStatus(QStringLiteral("No folder to open: there is no working album."));
-    return;
+    return {};
   }
-  const QString target = TFolderOpener::Resolve(
+  return TFolderOpener::Resolve(
       folder, [this](const QString& q) { return fPrompts.YesNoCancel(this, q); }, ProgramFolder());
+}
+
+void TfrmMain::OpenExplorerHere(const QString& folder) {
+  const QString target = FolderToOpen(folder);
   if (target.isEmpty()) return;
   if (!ExploreFolder || !ExploreFolder(target))
     ShowStatus(QStringLiteral("The folder %1 could not be shown.").arg(target));
 }
 
 void TfrmMain::OpenCommandHere(const QString& folder) {
-  if (folder.trimmed().isEmpty()) {
-    ShowStatus(QStringLiteral("No folder to open: there is no working album."));
-    return;
-  }
-  const QString target = TFolderOpener::Resolve(
-      folder, [this](const QString& q) { return fPrompts.YesNoCancel(this, q); }, ProgramFolder());
+  const QString target = FolderToOpen(folder);
   if (target.isEmpty()) return;
   if (!OpenTerminal || !OpenTerminal(target))
     ShowStatus(QStringLiteral("No terminal could be started in %1.").arg(target));
@@ -845,12 +836,12 @@ void TfrmMain::ImportDropped(const QStringList& paths) {
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier) && !LocalPaths(event->mimeData()).isEmpty())
+  if (!(event->modifiers() & Qt::ControlModifier) && !TDroppedFiles::LocalPaths(event->mimeData()).isEmpty())
     event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-  const QStringList paths = LocalPaths(event->mimeData());
+  const QStringList paths = TDroppedFiles::LocalPaths(event->mimeData());
   if (paths.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return;
   event->acceptProposedAction();
   ImportDropped(paths);

@@ -120,6 +120,8 @@ class TfrmMain : public QMainWindow {
   QAction* BrowseMenuEntry() const { return fBrowseMenuEntry; }
 
   // "Open File Explorer here" / "Open Command window here" on a folder.
+  // The folder of an "... here" command, made after asking when missing; empty when there is none.
+  QString FolderToOpen(const QString& folder);
   void OpenExplorerHere(const QString& folder);
   void OpenCommandHere(const QString& folder);
   // Openers, replaceable in tests; they answer whether the program could be started.

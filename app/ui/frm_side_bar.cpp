@@ -1,5 +1,6 @@
 #include "app/ui/frm_side_bar.h"
 
+#include "app/dropped_files.h"
 #include "app/screen_layout.h"
 #include "app/working_album.h"
 #include "catalogue/foto_ids_mime.h"
@@ -30,14 +31,6 @@ bool IsSelectionPanel(int group) {
 
 bool IsTree(int group) {
   return group == TfrmSideBar::gAlbums || group == TfrmSideBar::gSeries || group == TfrmSideBar::gBatches;
-}
-
-QStringList LocalPaths(const QMimeData* mime) {
-  QStringList paths;
-  if (!mime || !mime->hasUrls()) return paths;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
-  return paths;
 }
 
 }  // namespace
@@ -224,12 +217,12 @@ void TfrmSideBar::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmSideBar::dragEnterEvent(QDragEnterEvent* event) {
-  if (!(event->modifiers() & Qt::ControlModifier) && !LocalPaths(event->mimeData()).isEmpty())
+  if (!(event->modifiers() & Qt::ControlModifier) && !TDroppedFiles::LocalPaths(event->mimeData()).isEmpty())
     event->acceptProposedAction();
 }
 
 void TfrmSideBar::dropEvent(QDropEvent* event) {
-  const QStringList paths = LocalPaths(event->mimeData());
+  const QStringList paths = TDroppedFiles::LocalPaths(event->mimeData());
   if (paths.isEmpty() || (event->modifiers() & Qt::ControlModifier)) return;
   event->acceptProposedAction();
   emit FilesDropped(paths);
