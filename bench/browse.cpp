@@ -3,6 +3,7 @@
 //
 //   bench_browse [--runs N] [--data DIR] [--rebuild]
 
+#include "bench_support.h"
 #include "browse/browse_controller.h"
 #include "browse/thumbnail_loader.h"
 #include "catalogue/foto_image.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+using namespace bench;
+
 // The archive's shape. Changing it changes kShape, so a cached archive of another shape is rebuilt.
 constexpr int kPhotos = 100000;
 constexpr int kBatches = 1000;  // 100 photos each
@@ -52,15 +55,6 @@ struct TOptions {
   QString Data;
   bool Rebuild = false;
 };
-
-class EBenchFailure : public std::runtime_error {
- public:
-  explicit EBenchFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
-[[noreturn]] void Fail(const QString& message) {
-  throw EBenchFailure(message);
-}
 
 TOptions ParseOptions(const QStringList& args) {
   TOptions options;
@@ -226,37 +220,6 @@ QString CachedArchive(const TOptions& options) {
 
 // --- isql-fb -------------------------------------------------------------------------------------
 
-QString WriteScript(const QString& path, const QString& statement) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(QStringLiteral("cannot write ") + path);
-  QTextStream(&file) << statement << ";\n";
-  return path;
-}
-
-double RunIsql(const QString& isql, const QString& script, const QString& archive) {
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer timer;
-  timer.start();
-  process.start(isql, {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-i"),
-                       script, archive});
-  if (!process.waitForFinished(-1)) Fail(QStringLiteral("isql-fb did not run: ") + process.errorString());
-  const double ms = double(timer.nsecsElapsed()) / 1e6;
-  const QByteArray errors = process.readAllStandardError();
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !errors.trimmed().isEmpty())
-    Fail(QStringLiteral("isql-fb failed (exit %1): %2").arg(process.exitCode()).arg(QString::fromUtf8(errors)));
-  return ms;
-}
-
-double Best(int runs, const std::function<double()>& once) {
-  double best = std::numeric_limits<double>::max();
-  for (int run = 0; run <= runs; ++run) {
-    const double ms = once();
-    if (run > 0) best = std::min(best, ms);  // the first run warms the caches
-  }
-  return best;
-}
-
 // --- the program's side ----------------------------------------------------------------------------
 
 struct TCase {
@@ -350,11 +313,12 @@ void Run(const TOptions& options) {
   }  // the embedded engine locks the file: isql-fb runs after our connection is closed
 
   const double isqlStart = Best(options.Runs, [&] {
-    return RunIsql(isql, WriteScript(work.filePath("start.sql"), "select 1 from rdb$database"), archive);
+    return RunIsql(isql,
+                   IsqlArguments(WriteScript(work.filePath("start.sql"), {"select 1 from rdb$database"}), archive));
   });
   auto isqlNet = [&](const QString& name, const QString& statement) {
-    const QString script = WriteScript(work.filePath(name), statement);
-    return std::max(Best(options.Runs, [&] { return RunIsql(isql, script, archive); }) - isqlStart, 0.001);
+    const QStringList arguments = IsqlArguments(WriteScript(work.filePath(name), {statement}), archive);
+    return std::max(Best(options.Runs, [&] { return RunIsql(isql, arguments); }) - isqlStart, 0.001);
   };
   // The first screen's rows: the same statement, its first 50 rows.
   QString firstScreen = viewerStatement;

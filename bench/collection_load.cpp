@@ -3,6 +3,7 @@
 //
 //   bench_collection_load [--photos N] [--runs N]
 
+#include "bench_support.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kCategoryId = 1;
 constexpr int kSeriesId = 1;
 constexpr int kBatchId = 1;
@@ -44,16 +47,6 @@ struct TOptions {
   int Photos = 10000;
   int Runs = 5;
 };
-
-// Raised for anything that makes the numbers meaningless; main reports it after cleaning up.
-class EBenchFailure : public std::runtime_error {
- public:
-  explicit EBenchFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
-[[noreturn]] void Fail(const QString& message) {
-  throw EBenchFailure(message);
-}
 
 TOptions ParseOptions(const QStringList& args) {
   TOptions options;
@@ -250,44 +243,6 @@ QStringList BulkStatements(const QString& collectionSelect, int batchId) {
   };
 }
 
-QString WriteScript(const QString& path, const QStringList& statements) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(QStringLiteral("cannot write ") + path);
-  QTextStream out(&file);
-  for (const QString& s : statements) out << s << ";\n";
-  return path;
-}
-
-// The same attachment character set as the program's, so the engine converts the same texts.
-QStringList IsqlArguments(const QString& script, const QString& archive) {
-  return {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"), QStringLiteral("-i"), script, archive};
-}
-
-// Runs isql-fb once; stdout goes to the null device unless captured. Fails on any error.
-double RunIsql(const QString& isql, const QStringList& arguments, QByteArray* captured = nullptr) {
-  QProcess process;
-  if (!captured) process.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer timer;
-  timer.start();
-  process.start(isql, arguments);
-  if (!process.waitForFinished(-1)) Fail(QStringLiteral("isql-fb did not run: ") + process.errorString());
-  const double ms = double(timer.nsecsElapsed()) / 1e6;
-  const QByteArray errors = process.readAllStandardError();
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !errors.trimmed().isEmpty())
-    Fail(QStringLiteral("isql-fb failed (exit %1): %2").arg(process.exitCode()).arg(QString::fromUtf8(errors)));
-  if (captured) *captured = process.readAllStandardOutput();
-  return ms;
-}
-
-double BestIsql(const QString& isql, const QStringList& arguments, int runs) {
-  double best = std::numeric_limits<double>::max();
-  for (int run = 0; run <= runs; ++run) {
-    const double ms = RunIsql(isql, arguments);
-    if (run > 0) best = std::min(best, ms);
-  }
-  return best;
-}
-
 // The row counts of the statements as isql sees them, to be sure it reads what the program reads.
 TCounts IsqlCounts(const QString& isql, const QString& scriptPath, const QString& archive, const QStringList& bulk) {
   QStringList counts;
@@ -372,8 +327,8 @@ void Run(const TOptions& options) {
   const TCounts isqlCounts = IsqlCounts(isql, work.filePath(QStringLiteral("counts.sql")), archive, statements);
   if (isqlCounts != expected)
     Fail(QStringLiteral("isql-fb reads %1, the program %2").arg(isqlCounts.Text(), expected.Text()));
-  const double isqlRaw = BestIsql(isql, IsqlArguments(script, archive), options.Runs);
-  const double isqlStart = BestIsql(isql, IsqlArguments(empty, archive), options.Runs);
+  const double isqlRaw = Best(options.Runs, [&] { return RunIsql(isql, IsqlArguments(script, archive)); });
+  const double isqlStart = Best(options.Runs, [&] { return RunIsql(isql, IsqlArguments(empty, archive)); });
   const double isqlNet = std::max(isqlRaw - isqlStart, 0.0);
 
   // Back as the program leaves it: the archive opens again after the outside reader.
