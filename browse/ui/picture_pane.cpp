@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QScreen>
 
 #include <cmath>
 
@@ -166,4 +167,36 @@ QString TPicturePane::RatioName(const QSize& size) {
   for (const auto& range : ranges)
     if (r >= range.Low && r <= range.High) return QString::fromLatin1(range.Name);
   return QString::asprintf("%.3f", ratio);
+}
+
+QList<TPicturePane::TCommand> TPicturePane::Commands() {
+  const auto ctrlPad = [](Qt::Key key) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
+  };
+  QList<TCommand> commands = {
+      {QStringLiteral("Fit to page"),
+       {ctrlPad(Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_0)},
+       [this] { FitToPage(); }},
+      {QStringLiteral("Zoom in"), {ctrlPad(Qt::Key_Plus), QKeySequence::ZoomIn}, [this] { ZoomIn(); }},
+      {QStringLiteral("Zoom out"), {ctrlPad(Qt::Key_Minus), QKeySequence::ZoomOut}, [this] { ZoomOut(); }},
+      {QStringLiteral("Zoom 50%"), {}, [this] { SetZoom(0.5); }},
+      {QStringLiteral("Zoom 100%"), {}, [this] { SetZoom(1); }},
+      {QStringLiteral("Zoom 200%"), {}, [this] { SetZoom(2); }},
+      {QStringLiteral("Zoom to selection"), {}, [this] { ZoomToSelection(); }},
+  };
+  const std::pair<const char*, double> formats[] = {
+      {"Select free format", 0}, {"Select 4 : 5 (wallpaper)", 0.8}, {"Select 1 : 1", 1},      {"Select 2 : 3", 2.0 / 3},
+      {"Select 3 : 4", 0.75},    {"Select 6 : 7", 6.0 / 7},         {"Select 10 : 16", 0.625}};
+  for (const auto& [caption, ratio] : formats)
+    commands.append({QString::fromLatin1(caption), {}, [this, ratio = ratio] { SetSelectionRatio(ratio); }});
+  // The screen the window shows on, read when the command runs.
+  const auto screenRatio = [this] {
+    const QSize screen = window()->screen() ? window()->screen()->size() : QSize(4, 3);
+    return double(screen.height()) / screen.width();
+  };
+  commands.append(
+      {QStringLiteral("Select screen ratio"), {}, [this, screenRatio] { SetSelectionRatio(screenRatio()); }});
+  commands.append(
+      {QStringLiteral("Select 2x screen ratio"), {}, [this, screenRatio] { SetSelectionRatio(2 * screenRatio()); }});
+  return commands;
 }

@@ -3,9 +3,13 @@
 // can keep a fixed aspect ratio, or a line of text where a picture cannot be shown.
 
 #include <QImage>
+#include <QKeySequence>
+#include <QList>
 #include <QLabel>
 #include <QRect>
 #include <QScrollArea>
+
+#include <functional>
 
 class QRubberBand;
 
@@ -45,6 +49,15 @@ class TPicturePane : public QScrollArea {
   // The name of a selection's aspect ratio (short side / long side): "2 : 3", "1 : 1", ... or the
   // ratio as "%.3f".
   static QString RatioName(const QSize& size);
+
+  // The zoom and select-format commands every window with a picture offers: caption, keys (the
+  // first on the numeric keypad) and what it does to this pane.
+  struct TCommand {
+    QString Caption;
+    QList<QKeySequence> Keys;
+    std::function<void()> Run;
+  };
+  QList<TCommand> Commands();
 
  signals:
   void SelectionChanged(const QRect& pictureRect);
