@@ -1,49 +1,65 @@
 #include "browse/ui/foto_viewer_model.h"
 
-#include "browse/ui/thumbnail_source.h"
+#include "browse/thumbnail_loader.h"
 #include "catalogue/foto_ids_mime.h"
+#include "common/log.h"
 
 #include <QMimeData>
 
-TFotoViewerModel::TFotoViewerModel(TThumbnailSource& thumbnails, QObject* parent)
+#include <exception>
+
+TFotoViewerModel::TFotoViewerModel(TThumbnailLoader& thumbnails, QObject* parent)
     : QAbstractListModel(parent), fThumbnails(thumbnails) {
-  connect(&fThumbnails, &TThumbnailSource::ThumbnailReady, this, &TFotoViewerModel::ThumbnailReady);
+  fRequestTimer.setSingleShot(true);
+  fRequestTimer.setInterval(0);
+  connect(&fRequestTimer, &QTimer::timeout, this, &TFotoViewerModel::RequestWanted);
+  connect(&fThumbnails, &TThumbnailLoader::ThumbnailReady, this, &TFotoViewerModel::ThumbnailReady);
+  connect(&fThumbnails, &TThumbnailLoader::Idle, this, &TFotoViewerModel::LoaderIdle);
 }
 
 int TFotoViewerModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(fItems.size());
 }
 
+void TFotoViewerModel::SetState(TImageItem& item, const QImage& image, const QString& problem) const {
+  item.ThumbProblem = problem;
+  item.ThumbState = image.isNull() ? TImageItem::TThumbState::Broken : TImageItem::TThumbState::Ready;
+}
+
 QVariant TFotoViewerModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const TImageItem& item = At(index.row());
+  TImageItem& item = fItems[size_t(index.row())];
   switch (role) {
     case Qt::DisplayRole:
       return item.Caption;
-    case Qt::ToolTipRole:
-      return fHints ? QVariant(item.Hint.trimmed()) : QVariant();
-    case Qt::DecorationRole:
-      if (item.ThumbState == TImageItem::TThumbState::Unknown) {
-        // Painting asks for it: fetch now, draw the frame meanwhile.
-        auto& mutableItem = const_cast<TFotoViewerModel*>(this)->At(index.row());
-        QImage cached;
-        bool broken = false;
-        if (fThumbnails.Cached(item.Id, &cached, &broken)) {
-          mutableItem.Thumbnail = cached;
-          mutableItem.ThumbState = broken ? TImageItem::TThumbState::Broken : TImageItem::TThumbState::Ready;
-        } else {
-          mutableItem.ThumbState = TImageItem::TThumbState::Loading;
-          fThumbnails.Request({item.Id});
-        }
+    case Qt::ToolTipRole: {
+      if (!fHints) return {};
+      QString hint = item.Hint.trimmed();
+      if (!item.ThumbProblem.isEmpty()) hint += (hint.isEmpty() ? QString() : QStringLiteral("\n")) + item.ThumbProblem;
+      return hint;
+    }
+    case Qt::DecorationRole: {
+      if (!item.Thumbnail.isNull()) return item.Thumbnail;
+      TThumbnail cached;
+      if (fThumbnails.Cached(item.Id, &cached)) {
+        SetState(item, cached.Image, cached.Problem);
+        return cached.Image;
       }
-      return item.Thumbnail;
+      // Not read yet, or dropped from the cache since: ask (once) and draw the empty frame meanwhile.
+      if (item.ThumbState != TImageItem::TThumbState::Loading) {
+        item.ThumbState = TImageItem::TThumbState::Loading;
+        fWanted << item.Id;
+        if (!fRequestTimer.isActive()) fRequestTimer.start();
+      }
+      return QImage();
+    }
     default:
       return {};
   }
 }
 
 Qt::ItemFlags TFotoViewerModel::flags(const QModelIndex& index) const {
-  return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  return QAbstractListModel::flags(index) | Qt::ItemIsDragEnabled;
 }
 
 QStringList TFotoViewerModel::mimeTypes() const {
@@ -69,9 +85,40 @@ QList<int> TFotoViewerModel::Ids() const {
   return ids;
 }
 
+QImage TFotoViewerModel::Thumbnail(int row) const {
+  if (row < 0 || row >= rowCount()) return {};
+  const TImageItem& item = At(row);
+  if (!item.Thumbnail.isNull()) return item.Thumbnail;
+  TThumbnail cached;
+  return fThumbnails.Cached(item.Id, &cached) ? cached.Image : QImage();
+}
+
+void TFotoViewerModel::RequestWanted() {
+  QList<int> ids;
+  for (int id : std::as_const(fWanted))
+    if (!ids.contains(id) && RowOf(id) >= 0) ids << id;
+  fWanted.clear();
+  if (ids.isEmpty()) return;
+  try {
+    fThumbnails.Request(ids);
+  } catch (const std::exception& e) {
+    // The blobs cannot be read: the cells stay empty and say why.
+    const QString problem = QString::fromUtf8(e.what());
+    Log(QStringLiteral("TFotoViewerModel.RequestWanted"), QStringLiteral("Error: ") + problem);
+    for (int id : ids) {
+      const int row = RowOf(id);
+      SetState(At(row), QImage(), problem);
+      emit dataChanged(index(row), index(row));
+    }
+  }
+}
+
 void TFotoViewerModel::Clear() {
   beginResetModel();
   fItems.clear();
+  fWanted.clear();
+  fStale.clear();
+  fThumbnails.Cancel();
   endResetModel();
 }
 
@@ -98,17 +145,39 @@ void TFotoViewerModel::Remove(int fotoId) {
 void TFotoViewerModel::Changed(int fotoId, bool thumbnailToo) {
   const int row = RowOf(fotoId);
   if (thumbnailToo) {
-    fThumbnails.Forget(fotoId);
-    if (row >= 0) At(row).ThumbState = TImageItem::TThumbState::Unknown;
+    // The loader keeps no single-entry forget: the cache is read again as the view repaints.
+    fThumbnails.ClearCache();
+    if (row >= 0) {
+      TImageItem& item = At(row);
+      if (item.ThumbState == TImageItem::TThumbState::Loading) fStale.insert(fotoId);
+      item.Thumbnail = QImage();
+      item.ThumbProblem.clear();
+      item.ThumbState = TImageItem::TThumbState::Unknown;
+    }
   }
   if (row >= 0) emit dataChanged(index(row), index(row));
 }
 
-void TFotoViewerModel::ThumbnailReady(int fotoId, const QImage& image, bool broken) {
+void TFotoViewerModel::ThumbnailReady(int fotoId, const QImage& image, const QString& problem) {
   const int row = RowOf(fotoId);
   if (row < 0) return;
   TImageItem& item = At(row);
-  item.Thumbnail = image;
-  item.ThumbState = broken ? TImageItem::TThumbState::Broken : TImageItem::TThumbState::Ready;
-  emit dataChanged(index(row), index(row), {Qt::DecorationRole});
+  if (fStale.remove(fotoId)) {
+    // The old thumbnail arrived after it changed: drop it and read the new one.
+    fThumbnails.ClearCache();
+    item.ThumbState = TImageItem::TThumbState::Unknown;
+  } else {
+    SetState(item, image, problem);
+  }
+  emit dataChanged(index(row), index(row), {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+void TFotoViewerModel::LoaderIdle() {
+  // Reads dropped by a cancel never arrive: those items ask again when they are painted next.
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    TImageItem& item = fItems[i];
+    if (item.ThumbState != TImageItem::TThumbState::Loading || fWanted.contains(item.Id)) continue;
+    item.ThumbState = TImageItem::TThumbState::Unknown;
+    emit dataChanged(index(int(i)), index(int(i)), {Qt::DecorationRole});
+  }
 }

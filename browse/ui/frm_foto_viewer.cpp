@@ -1,16 +1,21 @@
 #include "browse/ui/frm_foto_viewer.h"
 
+#include "browse/thumbnail_loader.h"
 #include "browse/ui/foto_viewer_model.h"
+#include "browse/ui/frm_browser_settings.h"
 #include "browse/ui/frm_raw_settings.h"
+#include "browse/ui/frm_renumber.h"
 #include "browse/ui/picture_pane.h"
 #include "browse/ui/thumbnail_delegate.h"
-#include "browse/ui/thumbnail_source.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
 #include "catalogue/dm_foto.h"
 #include "catalogue/edit_copy.h"
 #include "catalogue/foto.h"
+#include "catalogue/foto_ids_mime.h"
 #include "catalogue/foto_image.h"
+#include "catalogue/photo_assign.h"
+#include "catalogue/ui/frm_copy.h"
 #include "common/log.h"
 #include "common/vx_files.h"
 #include "intake/graphics_format_collection.h"
@@ -24,9 +29,12 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -35,6 +43,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,15 +64,15 @@ QString ErrorText(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-TViewerPrompts DefaultPrompts(QWidget* owner) {
+TViewerPrompts DefaultPrompts(QWidget* owner, const TFotoViewerModel* model) {
   TViewerPrompts p;
   p.Inform = [owner](const QString& text) { QMessageBox::information(owner, owner->windowTitle(), text); };
   p.Confirm = [owner](const QString& question) {
     return QMessageBox::question(owner, owner->windowTitle(), question) == QMessageBox::Yes;
   };
-  p.DeleteChoice = [owner](const TImageItem& item, TDeleteChoice preselect) {
+  p.DeleteChoice = [owner, model](const TImageItem& item, TDeleteChoice preselect) {
     TfrmDeletePhotoOptions dialog(owner);
-    return dialog.Ask(item.Thumbnail, item.Caption, preselect);
+    return dialog.Ask(model->Thumbnail(model->RowOf(item.Id)), item.Caption, preselect);
   };
   p.RawDeleteChoice = [owner] {
     QStringList choices = {QStringLiteral("Delete RAW-file for every selected photo"),
@@ -87,13 +96,11 @@ TViewerPrompts DefaultPrompts(QWidget* owner) {
     return true;
   };
   p.Renumber = [owner](int count, int& start, QString& suffix) {
-    bool ok = false;
-    start = QInputDialog::getInt(owner, QStringLiteral("Renumber photo's"),
-                                 QStringLiteral("%1 photo's selected to renumber.").arg(count), start, 0, 999, 1, &ok);
-    if (!ok) return false;
-    suffix = QInputDialog::getText(owner, QStringLiteral("Renumber photo's"), QStringLiteral("Suffix"),
-                                   QLineEdit::Normal, suffix, &ok);
-    return ok;
+    TfrmRenumber dialog(owner, count, start, suffix);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    start = dialog.Start();
+    suffix = dialog.Suffix();
+    return true;
   };
   p.Choose = [owner](const QString& caption, const QStringList& entries, const QString& current) {
     bool ok = false;
@@ -105,6 +112,15 @@ TViewerPrompts DefaultPrompts(QWidget* owner) {
     const bool ok = QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     if (!ok && error) *error = QStringLiteral("no program opens this file");
     return ok;
+  };
+  p.ChooseCopyFile = [owner] { return QFileDialog::getOpenFileName(owner, QStringLiteral("Select copy picture")); };
+  p.EditCopy = [owner](TCopy& copy, bool isNew) {
+    TfrmCopy dialog(owner, copy, isNew);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  p.BrowserSettings = [owner] {
+    TfrmBrowserSettings dialog(owner, AppSettings());
+    return dialog.exec() == QDialog::Accepted;
   };
   return p;
 }
@@ -128,9 +144,9 @@ TfrmFotoViewer::TfrmFotoViewer(QWidget* parent, TCatalogue& catalogue)
       fDefinition(BrowserDefinition(TBrowserType::FotoViewer, AppSettings().Bool(TBoolSetting::ReverseBatch))) {
   setWindowTitle(QStringLiteral("Foto viewer"));
   setObjectName(QStringLiteral("TfrmFotoViewer"));
-  fPrompts = DefaultPrompts(this);
-  fThumbs = new TThumbnailSource(catalogue.Main().Database(), this);
+  fThumbs = new TThumbnailLoader(catalogue.Main().Database(), TThumbnailLoader::kDefaultCacheKilobytes, this);
   fModel = new TFotoViewerModel(*fThumbs, this);
+  fPrompts = DefaultPrompts(this, fModel);
   fSelectTimer.setSingleShot(true);
   connect(&fSelectTimer, &QTimer::timeout, this, &TfrmFotoViewer::ShowSelected);
   BuildWindow();
@@ -181,11 +197,14 @@ void TfrmFotoViewer::BuildWindow() {
   fList->setUniformItemSizes(true);
   fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fList->setDragEnabled(true);
-  fList->setDragDropMode(QAbstractItemView::DragOnly);
+  fList->setDragDropMode(QAbstractItemView::DragDrop);
   fList->setModel(fModel);
   fDelegate = new TThumbnailDelegate(this);
   fList->setItemDelegate(fDelegate);
   fList->installEventFilter(this);
+  // Drops are judged here: only catalogue values are taken, never the list's own thumbnails.
+  fList->viewport()->setAcceptDrops(true);
+  fList->viewport()->installEventFilter(this);
   fList->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(fList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (fImportMode) fUserBrowsing = true;
@@ -196,6 +215,7 @@ void TfrmFotoViewer::BuildWindow() {
   });
 
   fPane = new TPicturePane;
+  fPane->installEventFilter(this);
   fTabs = new QTabWidget;
 
   // Properties.
@@ -220,11 +240,26 @@ void TfrmFotoViewer::BuildWindow() {
   keywordRow->addWidget(addKeyword);
   keywordRow->addWidget(deleteKeyword);
   fCopies = new QListWidget;
-  auto* setDefault = new QPushButton(QStringLiteral("Set as default"));
-  auto* resetPicture = new QPushButton(QStringLiteral("Reset"));
-  auto* copyRow = new QHBoxLayout;
-  copyRow->addWidget(setDefault);
-  copyRow->addWidget(resetPicture);
+  fCopies->setObjectName(QStringLiteral("copies"));
+  auto* copyButtons = new QGridLayout;
+  const std::pair<const char*, void (TfrmFotoViewer::*)()> copyCommands[] = {
+      {"Add copy", &TfrmFotoViewer::AddCopy},
+      {"Edit copy", &TfrmFotoViewer::EditCopy},
+      {"Delete copy", &TfrmFotoViewer::DeleteCopy},
+      {"Set as default", &TfrmFotoViewer::SetCopyAsDefault},
+      {"Show default", &TfrmFotoViewer::ShowDefaultPicture},
+      {"Reset to original", &TfrmFotoViewer::ResetToOriginal}};
+  int copyButton = 0;
+  for (const auto& [caption, command] : copyCommands) {
+    auto* button = new QPushButton(QString::fromLatin1(caption));
+    connect(button, &QPushButton::clicked, this, command);
+    copyButtons->addWidget(button, copyButton / 3, copyButton % 3);
+    ++copyButton;
+  }
+  // A double-click shows the copy in the picture pane.
+  connect(fCopies, &QListWidget::itemDoubleClicked, this, [this] {
+    if (TCopy* copy = CurrentCopy()) ShowPictureFile(copy->FileName(), copy->DiskLabel());
+  });
   fSave = new QPushButton(QStringLiteral("Save"));
   fCancel = new QPushButton(QStringLiteral("Cancel"));
   auto* saveRow = new QHBoxLayout;
@@ -239,7 +274,7 @@ void TfrmFotoViewer::BuildWindow() {
   form->addRow(QStringLiteral("Keywords"), fKeywords);
   form->addRow(QString(), keywordRow);
   form->addRow(QStringLiteral("Copies"), fCopies);
-  form->addRow(QString(), copyRow);
+  form->addRow(QString(), copyButtons);
   form->addRow(saveRow);
   fSave->hide();
   fCancel->hide();
@@ -256,23 +291,6 @@ void TfrmFotoViewer::BuildWindow() {
   connect(addKeyword, &QPushButton::clicked, this, [this] { AddKeywordText(fKeywordBox->currentText()); });
   connect(deleteKeyword, &QPushButton::clicked, this, [this] {
     if (auto* item = fKeywords->currentItem()) DeleteKeyword(item->text());
-  });
-  connect(setDefault, &QPushButton::clicked, this, [this] {
-    auto* item = fCopies->currentItem();
-    if (!fShown || !item) return;
-    fShown->SetDefaultFileName(item->text());
-    fShown->RequestThumbnail();
-    fShown->Save();
-    ItemChanged(fShownId, true);
-    ReloadShown();
-  });
-  connect(resetPicture, &QPushButton::clicked, this, [this] {
-    if (!fShown) return;
-    fShown->SetDefaultFileName(fShown->FileName());
-    fShown->RequestThumbnail();
-    fShown->Save();
-    ItemChanged(fShownId, true);
-    ReloadShown();
   });
   connect(fSave, &QPushButton::clicked, this, &TfrmFotoViewer::SaveProperties);
   connect(fCancel, &QPushButton::clicked, this, &TfrmFotoViewer::CancelProperties);
@@ -321,15 +339,14 @@ QAction* TfrmFotoViewer::AddAction(const QString& caption, std::function<void()>
 
 void TfrmFotoViewer::BuildActions() {
   auto* toolbar = findChild<QToolBar*>(QStringLiteral("toolbar"));
-  auto step = [this](int delta) {
-    const QModelIndex current = fList->currentIndex();
-    const int row = std::clamp(current.isValid() ? current.row() + delta : 0, 0, fModel->rowCount() - 1);
-    if (fModel->rowCount() > 0) fList->setCurrentIndex(fModel->index(row));
-  };
-  toolbar->addAction(AddAction(QStringLiteral("Back"), [step] { step(-1); }));
-  toolbar->addAction(AddAction(QStringLiteral("Next"), [step] { step(1); }));
+  toolbar->addAction(AddAction(QStringLiteral("Back"), [this] { StepPhotos(-1); }));
+  toolbar->addAction(AddAction(QStringLiteral("Next"), [this] { StepPhotos(1); }));
   AddAction(
       QStringLiteral("Refresh"), [this] { Refresh(); }, QKeySequence(Qt::Key_F5));
+  toolbar->addAction(
+      AddAction(QStringLiteral("Large image"), [this] { emit LargeImageRequested(SelectedPhotoIds()); }));
+  AddAction(QStringLiteral("Exif info"), [this] { emit ExifInfoRequested(SelectedPhotoIds()); });
+  AddAction(QStringLiteral("Show copy image"), [this] { ShowNextCopyImage(); });
   toolbar->addSeparator();
   toolbar->addAction(AddAction(QStringLiteral("Rotate left"), [this] { ApplyTransform(itRotate270); }));
   toolbar->addAction(AddAction(QStringLiteral("Rotate right"), [this] { ApplyTransform(itRotate90); }));
@@ -358,32 +375,13 @@ void TfrmFotoViewer::BuildActions() {
   AddAction(QStringLiteral("Add photo to Album"), [this] { AddSelectedToAlbum(AppSettings().CurrentAlbum()); });
   AddAction(QStringLiteral("Remove from Album"), [this] { RemoveSelectedFromAlbum(); });
   toolbar->addSeparator();
-  toolbar->addAction(AddAction(
-      QStringLiteral("Fit to page"), [this] { fPane->FitToPage(); },
-      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))));
-  toolbar->addAction(AddAction(
-      QStringLiteral("Zoom in"), [this] { fPane->ZoomIn(); },
-      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))));
-  toolbar->addAction(AddAction(
-      QStringLiteral("Zoom out"), [this] { fPane->ZoomOut(); },
-      QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))));
-  AddAction(QStringLiteral("Zoom 50%"), [this] { fPane->SetZoom(0.5); });
-  AddAction(QStringLiteral("Zoom 100%"), [this] { fPane->SetZoom(1); });
-  AddAction(QStringLiteral("Zoom 200%"), [this] { fPane->SetZoom(2); });
-  AddAction(QStringLiteral("Zoom to selection"), [this] { fPane->ZoomToSelection(); });
-  const std::pair<const char*, double> formats[] = {
-      {"Select free format", 0}, {"Select 4 : 5 (wallpaper)", 0.8}, {"Select 1 : 1", 1},      {"Select 2 : 3", 2.0 / 3},
-      {"Select 3 : 4", 0.75},    {"Select 6 : 7", 6.0 / 7},         {"Select 10 : 16", 0.625}};
-  for (const auto& [caption, ratio] : formats)
-    AddAction(QString::fromLatin1(caption), [this, ratio = ratio] { fPane->SetSelectionRatio(ratio); });
-  AddAction(QStringLiteral("Select screen ratio"), [this] {
-    const QSize screen = this->screen() ? this->screen()->size() : QSize(4, 3);
-    fPane->SetSelectionRatio(double(screen.height()) / screen.width());
-  });
-  AddAction(QStringLiteral("Select 2x screen ratio"), [this] {
-    const QSize screen = this->screen() ? this->screen()->size() : QSize(4, 3);
-    fPane->SetSelectionRatio(2.0 * screen.height() / screen.width());
-  });
+  for (const TPicturePane::TCommand& command : fPane->Commands()) {
+    QAction* action = AddAction(command.Caption, command.Run, command.Keys.value(0));
+    // The fit and step zooms sit on the tool bar too.
+    if (command.Caption == QLatin1String("Fit to page") || command.Caption.startsWith(QLatin1String("Zoom in")) ||
+        command.Caption.startsWith(QLatin1String("Zoom out")))
+      toolbar->addAction(action);
+  }
   auto* hints = AddAction(QStringLiteral("Enable hint"), [this] { fModel->SetHints(!fModel->Hints()); });
   hints->setCheckable(true);
   hints->setChecked(true);
@@ -391,25 +389,7 @@ void TfrmFotoViewer::BuildActions() {
       QStringLiteral("Split screen"), [this] { SetSplitScreen(!AppSettings().Bool(TBoolSetting::SplitScreen)); },
       QKeySequence(Qt::Key_F8));
   split->setCheckable(true);
-  AddAction(QStringLiteral("Browser settings"), [this] {
-    bool ok = false;
-    auto& s = AppSettings();
-    const int interval =
-        QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Select interval"),
-                             s.Integer(TIntSetting::SelectInterval), 0, 10000, 50, &ok);
-    if (!ok) return;
-    const int margin = QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Margin"),
-                                            s.Integer(TIntSetting::ThumbnailMargin), 0, 32, 1, &ok);
-    if (!ok) return;
-    const int shadow = QInputDialog::getInt(this, QStringLiteral("Browser settings"), QStringLiteral("Shadow size"),
-                                            s.Integer(TIntSetting::ThumbnailShadowSize), 0, 32, 1, &ok);
-    if (!ok) return;
-    s.SetInteger(TIntSetting::SelectInterval, interval);
-    s.SetInteger(TIntSetting::ThumbnailMargin, margin);
-    s.SetInteger(TIntSetting::ThumbnailShadowSize, shadow);
-    LoadSettings();
-    s.Save();
-  });
+  AddAction(QStringLiteral("Browser settings"), [this] { EditBrowserSettings(); });
 }
 
 // --- settings -------------------------------------------------------------------------------------
@@ -426,6 +406,19 @@ void TfrmFotoViewer::LoadSettings() {
   SetSplitScreen(s.Bool(TBoolSetting::SplitScreen));
 }
 
+void TfrmFotoViewer::EditBrowserSettings() {
+  if (!fPrompts.BrowserSettings || !fPrompts.BrowserSettings()) return;
+  LoadSettings();
+}
+
+void TfrmFotoViewer::StepPhotos(int delta) {
+  if (fModel->rowCount() == 0) return;
+  const QModelIndex current = fList->currentIndex();
+  const int row = std::clamp(current.isValid() ? current.row() + delta : 0, 0, fModel->rowCount() - 1);
+  fList->setCurrentIndex(fModel->index(row));
+  fList->scrollTo(fModel->index(row));
+}
+
 void TfrmFotoViewer::SaveSettings() const {
   AppSettings().SetInteger(TIntSetting::ThumbnailSize, fDelegate->CellSize());
 }
@@ -434,6 +427,7 @@ void TfrmFotoViewer::SetThumbnailSize(int side) {
   fDelegate->SetCellSize(side);
   fSizeButton->setText(QStringLiteral("%1 x %1").arg(side));
   AppSettings().SetInteger(TIntSetting::ThumbnailSize, side);
+  // The cells change size: lay them out anew and draw them.
   fList->doItemsLayout();
   fList->viewport()->update();
 }
@@ -472,7 +466,7 @@ void TfrmFotoViewer::ShowSelection(const QString& itemCaption, int id, const QSt
   else
     fSelValue->setEditText(text);
   fStatement = fDefinition.Data->Statement(item, text.isNull() ? TFilterValue::ById(id) : TFilterValue::ByText(text));
-  Refresh();
+  Reload();
 }
 
 void TfrmFotoViewer::ShowBatch(int filmId) {
@@ -499,7 +493,7 @@ void TfrmFotoViewer::ShowPhotos(const QList<int>& fotoIds) {
       groups.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND (%1)").arg(groups.join(" OR "));
   const TBrowseData& data = *fDefinition.Data;
   fStatement = data.BaseSelect + data.JoinClause + filter + data.OrderClause;
-  Refresh();
+  Reload();
 }
 
 void TfrmFotoViewer::ShowStatement(const QString& statement, const QString& extraTable) {
@@ -507,7 +501,7 @@ void TfrmFotoViewer::ShowStatement(const QString& statement, const QString& extr
   fAlbumId = -1;
   fStatement = statement;
   fExtraTable = extraTable;
-  Refresh();
+  Reload();
 }
 
 void TfrmFotoViewer::SelectItemChanged() {
@@ -542,7 +536,7 @@ void TfrmFotoViewer::SetQualityFilter(int minimum) {
     const QSignalBlocker block(fStars);
     fStars->setCurrentIndex(fMinQuality);
   }
-  Refresh();
+  Reload();
 }
 
 QString TfrmFotoViewer::ThumbnailRowStatement(const QString& statement) const {
@@ -554,6 +548,13 @@ QString TfrmFotoViewer::ThumbnailRowStatement(const QString& statement) const {
 }
 
 void TfrmFotoViewer::Refresh() {
+  if (fLoading || fImportMode) return;
+  // Thumbnails may have changed elsewhere: read them again too. Other reloads keep the cache.
+  fThumbs->ClearCache();
+  Reload();
+}
+
+void TfrmFotoViewer::Reload() {
   if (fLoading || fImportMode) return;
   if (fStatement.isEmpty()) {
     fModel->Clear();
@@ -696,9 +697,8 @@ void TfrmFotoViewer::FillProperties() {
     fPhotographer->setEditText(fShown->Photographer());
     fDescription->setPlainText(fShown->Description());
     fKeywords->addItems(fShown->KeywordTexts());
-    TEnumerator copies = fShown->Copies();
-    while (TPersObj* copy = copies.Next()) fCopies->addItem(static_cast<TCopy*>(copy)->FileName());
   }
+  FillCopies();
   fDirty = false;
   fSave->hide();
   fCancel->hide();
@@ -777,6 +777,7 @@ void TfrmFotoViewer::SaveProperties() {
   if (fSeries->currentIndex() >= 0) fShown->SetReportageId(fSeries->currentData().toInt());
   if (fQuality->currentIndex() >= 0) fShown->SetQuality(fQuality->currentData().toInt());
   for (const QString& word : KeywordList()) fShown->AddKeyword(word);
+  const bool newThumbnail = fShown->ThumbnailDirty();
   if (!fShown->Save()) {
     fPrompts.Inform(QStringLiteral("The photo could not be saved."));
     return;
@@ -790,7 +791,12 @@ void TfrmFotoViewer::SaveProperties() {
   fDirty = false;
   fSave->hide();
   fCancel->hide();
+  FillCopies();
   ItemChanged(fShownId, false);
+  if (newThumbnail) {
+    ItemChanged(fShownId, true);
+    emit PictureChanged(fShownId, fShown->DefaultFileName());
+  }
   emit CatalogueChanged(QStringLiteral("TFoto"));
 }
 
@@ -799,9 +805,193 @@ void TfrmFotoViewer::CancelProperties() {
   ReloadShown();
 }
 
+// --- copies ---------------------------------------------------------------------------------------
+
+void TfrmFotoViewer::FillCopies() {
+  const int current = fCopies->currentRow();
+  fCopies->clear();
+  if (!fShown) return;
+  TEnumerator copies = fShown->Copies();
+  while (TPersObj* object = copies.Next()) {
+    auto* copy = static_cast<TCopy*>(object);
+    auto* item = new QListWidgetItem(copy->FileName(), fCopies);
+    item->setToolTip(copy->Description());
+    item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(copy)));
+    // The copy that is the picture stands out.
+    QFont font = item->font();
+    font.setBold(copy->FileName().compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0);
+    item->setFont(font);
+  }
+  if (fCopies->count() > 0) fCopies->setCurrentRow(std::clamp(current, 0, fCopies->count() - 1));
+}
+
+TCopy* TfrmFotoViewer::CurrentCopy() const {
+  const QListWidgetItem* item = fCopies->currentItem();
+  return fShown && item ? reinterpret_cast<TCopy*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+QStringList TfrmFotoViewer::CopyFiles() const {
+  QStringList files;
+  for (int i = 0; i < fCopies->count(); ++i) files << fCopies->item(i)->text();
+  return files;
+}
+
+void TfrmFotoViewer::SelectCopy(int index) {
+  fCopies->setCurrentRow(index);
+}
+
+void TfrmFotoViewer::ShowPictureFile(const QString& file, const QString& diskLabel) {
+  if (!fShown) return;
+  // The file is looked for like the picture itself, on a stand-in so the photo shown is not touched.
+  auto probe = LoadPhoto(fShownId);
+  QString located;
+  if (probe) {
+    probe->SetDefaultFileName(file);
+    probe->SetDiskLabel(diskLabel.isEmpty() ? fShown->DiskLabel() : diskLabel);
+    located = fCommands.LocatePicture(*probe);
+  }
+  if (located.isEmpty())
+    fPane->ShowMessage(QStringLiteral("Image file [%1] not found").arg(file));
+  else
+    fPane->ShowFile(located);
+}
+
+void TfrmFotoViewer::SetPicture(TFoto& photo, const QString& file, const QString& diskLabel) {
+  photo.SetDefaultFileName(file);
+  if (!diskLabel.isEmpty()) photo.SetDiskLabel(diskLabel);
+  photo.RequestThumbnail();
+}
+
+void TfrmFotoViewer::AddCopy() {
+  if (!fShown || !fPrompts.ChooseCopyFile) return;
+  const QString file = fPrompts.ChooseCopyFile();
+  if (file.isEmpty()) return;
+  const QStringList listed = CopyFiles();
+  for (int i = 0; i < listed.size(); ++i)
+    if (listed[i].compare(file, Qt::CaseInsensitive) == 0) {
+      fCopies->setCurrentRow(i);
+      return;
+    }
+  auto copy = std::make_unique<TCopy>();
+  copy->SetFileName(file);
+  copy->SetDiskLabel(vx_files::VolumeLabel(file));
+  fShown->AddCopy(std::move(copy));
+  FillCopies();
+  fCopies->setCurrentRow(fCopies->count() - 1);
+  MarkDirty();
+}
+
+void TfrmFotoViewer::EditCopy() {
+  TCopy* copy = CurrentCopy();
+  if (!copy || !fPrompts.EditCopy) return;
+  const QString before = copy->FileName();
+  const bool wasPicture = before.compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0;
+  if (!fPrompts.EditCopy(*copy, false)) return;
+  // The picture follows its copy to the new file.
+  if (wasPicture && copy->FileName() != before) SetPicture(*fShown, copy->FileName(), copy->DiskLabel());
+  FillCopies();
+  MarkDirty();
+}
+
+void TfrmFotoViewer::DeleteCopy() {
+  TCopy* copy = CurrentCopy();
+  if (!copy || !fPrompts.Confirm(kDeleteCopyQuestion)) return;
+  fShown->RemoveCopy(copy);
+  FillCopies();
+  MarkDirty();
+}
+
+void TfrmFotoViewer::SetCopyAsDefault() {
+  TCopy* copy = CurrentCopy();
+  if (!copy) return;
+  SetPicture(*fShown, copy->FileName(), copy->DiskLabel());
+  FillCopies();
+  ShowPictureFile(copy->FileName());
+  MarkDirty();
+}
+
+void TfrmFotoViewer::ResetToOriginal() {
+  if (!fShown || fShown->FileName().isEmpty()) return;
+  const QString original = fShown->FileName();
+  SetPicture(*fShown, original, QFileInfo::exists(original) ? vx_files::VolumeLabel(original) : QString());
+  FillCopies();
+  ShowPictureFile(original);
+  MarkDirty();
+}
+
+void TfrmFotoViewer::ShowDefaultPicture() {
+  if (fShown) ShowPictureFile(fShown->DefaultFileName());
+}
+
+void TfrmFotoViewer::ShowNextCopyImage() {
+  const QList<int> ids = SelectedPhotoIds();
+  if (ids.isEmpty()) return;
+  const int id = ids.first();
+  if (fDirty && id == fShownId) {
+    if (fPrompts.Confirm(kChangedQuestion))
+      SaveProperties();
+    else
+      fDirty = false;
+  }
+  auto photo = LoadPhoto(id);
+  if (!photo) return;
+  // The cycle: the copies in list order, then the original (unless it is a RAW file).
+  QStringList files;
+  QStringList labels;
+  TEnumerator copies = photo->Copies();
+  while (TPersObj* object = copies.Next()) {
+    auto* copy = static_cast<TCopy*>(object);
+    files << copy->FileName();
+    labels << copy->DiskLabel();
+  }
+  if (files.isEmpty()) return;
+  const QString original = photo->FileName();
+  if (!TGraphicsFormatCollection::Instance().IsRaw(original) && !original.isEmpty()) {
+    files << original;
+    labels << (QFileInfo::exists(original) ? vx_files::VolumeLabel(original) : QString());
+  }
+  int at = -1;
+  for (int i = 0; i < files.size(); ++i)
+    if (files[i].compare(photo->DefaultFileName(), Qt::CaseInsensitive) == 0) at = i;
+  const int next = (at + 1) % files.size();
+  if (next == at) return;
+  SetPicture(*photo, files[next], labels[next]);
+  if (!photo->Save()) {
+    fPrompts.Inform(QStringLiteral("The photo could not be saved."));
+    return;
+  }
+  ItemChanged(id, false);
+  ItemChanged(id, true);
+  if (id == fShownId) ReloadShown();
+  emit PictureChanged(id, files[next]);
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
 // --- keys -----------------------------------------------------------------------------------------
 
+bool TfrmFotoViewer::HandleWindowKey(QKeyEvent* key) {
+  // Ctrl+Alt+Left/Up: 10 photos back, Ctrl+Alt+Right/Down: 10 on.
+  const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  if (mods != (Qt::ControlModifier | Qt::AltModifier)) return false;
+  switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      StepPhotos(-10);
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      StepPhotos(10);
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TfrmFotoViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fList->viewport()) return HandleDrag(event) || QWidget::eventFilter(watched, event);
+  if ((watched == fList || watched == fPane) && event->type() == QEvent::KeyPress &&
+      HandleWindowKey(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == fList && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & Qt::KeypadModifier) && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_5 &&
@@ -815,8 +1005,7 @@ bool TfrmFotoViewer::eventFilter(QObject* watched, QEvent* event) {
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        ShowSelected();
-        fPane->setFocus();
+        if (!SelectedPhotoIds().isEmpty()) emit LargeImageRequested(SelectedPhotoIds());
         return true;
       case Qt::Key_Escape:
         if (fImportMode && fModel->rowCount() > 0) {
@@ -830,6 +1019,92 @@ bool TfrmFotoViewer::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// --- drops ----------------------------------------------------------------------------------------
+
+bool TfrmFotoViewer::CarriesValue(const QMimeData* data) {
+  return data && (data->hasFormat(kKeywordIdsMimeType) || data->hasFormat(kLocationMimeType) ||
+                  data->hasFormat(kQualityMimeType));
+}
+
+bool TfrmFotoViewer::HandleDrag(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      // The list's own thumbnails are dragged out, never dropped back in.
+      if (!CarriesValue(drag->mimeData())) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!CarriesValue(drop->mimeData())) return false;
+      const QModelIndex under = fList->indexAt(drop->position().toPoint());
+      DropValue(*drop->mimeData(), under.isValid() ? under.row() : -1);
+      drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+TAssignResult TfrmFotoViewer::DropValue(const QMimeData& data, int rowUnderPointer) {
+  TAssignResult result;
+  QList<int> ids;
+  QModelIndexList rows = fList->selectionModel()->selectedIndexes();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& index : rows) ids << fModel->At(index.row()).Id;
+  if (ids.isEmpty() && rowUnderPointer >= 0 && rowUnderPointer < fModel->rowCount())
+    ids << fModel->At(rowUnderPointer).Id;
+  if (ids.isEmpty() || !CarriesValue(&data)) return result;
+  // Unsaved edits of the shown photo would overwrite the dropped value when saved later: settle them.
+  if (fDirty && ids.contains(fShownId)) {
+    if (fPrompts.Confirm(kChangedQuestion))
+      SaveProperties();
+    else
+      fDirty = false;
+  }
+  const std::vector<int> photos(ids.begin(), ids.end());
+  auto add = [&result](const TAssignResult& part) {
+    result.Changed += part.Changed;
+    result.Unchanged += part.Unchanged;
+    result.Errors << part.Errors;
+  };
+  int quality = -1;
+  try {
+    if (data.hasFormat(kKeywordIdsMimeType)) {
+      for (int keywordId : TFotoIdsMime::Decode(data.data(kKeywordIdsMimeType)))
+        if (keywordId > 0) add(TPhotoAssign::Keyword(fCatalogue, keywordId, photos));
+    } else if (data.hasFormat(kLocationMimeType)) {
+      const QString location = QString::fromUtf8(data.data(kLocationMimeType)).trimmed();
+      if (!location.isEmpty()) add(TPhotoAssign::Location(fCatalogue, location, photos));
+    } else {
+      bool ok = false;
+      quality = QString::fromLatin1(data.data(kQualityMimeType)).trimmed().toInt(&ok);
+      if (ok && quality > 0)
+        add(TPhotoAssign::Quality(fCatalogue, quality, photos));
+      else
+        quality = -1;
+    }
+  } catch (const std::exception& e) {
+    result.Errors << ErrorText(e);
+  }
+  if (!result.Errors.isEmpty()) {
+    Log(QStringLiteral("TfrmFotoViewer.Drop"), QStringLiteral("Error: ") + result.Errors.join(QStringLiteral("; ")));
+    fPrompts.Inform(result.Errors.join(QStringLiteral("\n")));
+  }
+  if (result.Changed == 0) return result;
+  if (quality >= 0 && quality < fMinQuality) {
+    Reload();
+  } else {
+    for (int id : ids) ItemChanged(id, false);
+  }
+  if (ids.contains(fShownId)) ReloadShown();
+  emit CatalogueChanged(QStringLiteral("TFoto"));
+  return result;
 }
 
 // --- commands -------------------------------------------------------------------------------------
@@ -851,12 +1126,16 @@ void TfrmFotoViewer::ItemChanged(int fotoId, bool thumbnailToo) {
       if (q.Next()) {
         TImageItem& item = fModel->At(row);
         const auto state = item.ThumbState;
+        const QString problem = item.ThumbProblem;
         const QImage thumbnail = item.Thumbnail;
         const int mark = item.SequenceMark;
+        const bool start = item.SequenceStart;
         item.FillFromRow(q, AppSettings().Bool(TBoolSetting::FileExistsDetection));
         item.ThumbState = state;
+        item.ThumbProblem = problem;
         item.Thumbnail = thumbnail;
         item.SequenceMark = mark;
+        item.SequenceStart = start;
       }
       q.Close();
     } catch (const std::exception& e) {
@@ -893,7 +1172,7 @@ void TfrmFotoViewer::DuplicateSelected() {
   if (fByIds)
     ShowPhotos(fIdList);
   else
-    Refresh();
+    Reload();
   SelectPhoto(newId);
   emit CatalogueChanged(QStringLiteral("TFoto"));
 }
@@ -1087,7 +1366,7 @@ void TfrmFotoViewer::RenumberSelected() {
   auto [start, suffix] = TFotoViewerCommands::SplitNumber(photo->FotoNr());
   if (!fPrompts.Renumber || !fPrompts.Renumber(int(items.size()), start, suffix)) return;
   fCommands.Renumber(SelectedPhotoIds(), start, suffix);
-  Refresh();
+  Reload();
   emit CatalogueChanged(QStringLiteral("TFoto"));
 }
 
@@ -1097,7 +1376,7 @@ void TfrmFotoViewer::SetSelectedQuality(int quality) {
   fCommands.SetQuality(ids, quality);
   // A quality below the filter hides the photos: the list is read again.
   if (quality < fMinQuality)
-    Refresh();
+    Reload();
   else
     for (int id : ids) ItemChanged(id, false);
   emit CatalogueChanged(QStringLiteral("TFoto"));
@@ -1208,4 +1487,8 @@ void TfrmFotoViewer::ImportFinished() {
   else
     Refresh();
   emit CatalogueChanged(QStringLiteral("TFoto"));
+}
+
+QList<QAction*> TfrmFotoViewer::ContextActions() const {
+  return fList->actions();
 }

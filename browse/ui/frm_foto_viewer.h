@@ -9,7 +9,11 @@
 //
 // Questions and messages go through Prompts(), which show dialogs unless replaced (tests answer
 // them without a window).
+//
+// Keywords, a location or a quality dropped on the thumbnails go to the selected photos (or to the
+// photo under the pointer when none is selected); the drags carry the formats below.
 
+#include "catalogue/selection_mime.h"
 #include "browse/browse_definitions.h"
 #include "browse/ui/foto_viewer_commands.h"
 #include "browse/ui/frm_delete_photo_options.h"
@@ -24,6 +28,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QListView;
@@ -40,7 +45,10 @@ class TFotoViewerModel;
 class TPicturePane;
 class TRawSettings;
 class TThumbnailDelegate;
-class TThumbnailSource;
+class TThumbnailLoader;
+class TCopy;
+class QMimeData;
+struct TAssignResult;
 struct TImageItem;
 
 struct TViewerPrompts {
@@ -57,6 +65,12 @@ struct TViewerPrompts {
   std::function<QString(const QString& caption, const QStringList& entries, const QString& current)> Choose;
   // Opens a file with the desktop's program for it; false with a reason when it cannot.
   std::function<bool(const QString& file, QString* error)> OpenDocument;
+  // The file of a new copy; empty cancels.
+  std::function<QString()> ChooseCopyFile;
+  // The copy dialog on copy; false cancels (the copy is then unchanged).
+  std::function<bool(TCopy& copy, bool isNew)> EditCopy;
+  // The "Browser settings" dialog; true when the settings were changed and saved.
+  std::function<bool()> BrowserSettings;
 };
 
 class TfrmFotoViewer : public QWidget, public TImportViewer {
@@ -65,6 +79,12 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   static inline const QString kChangedQuestion =
       QStringLiteral("You have changed photo-properties. Do you want to safe your changes?");
   static inline const QStringList kThumbnailSizes = {"16", "32", "64", "128", "256"};
+  static inline const QString kDeleteCopyQuestion = QStringLiteral("Delete Copy?");
+  // What a drag onto the thumbnails may carry: keyword ids (decimal, comma-separated), a location
+  // (UTF-8 text) or a quality id (decimal).
+  static inline const QString& kKeywordIdsMimeType = TSelectionMime::KeywordIds;
+  static inline const QString& kLocationMimeType = TSelectionMime::Location;
+  static inline const QString& kQualityMimeType = TSelectionMime::Quality;
 
   TfrmFotoViewer(QWidget* parent, TCatalogue& catalogue);
   ~TfrmFotoViewer() override;
@@ -77,7 +97,8 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void ShowStatement(const QString& statement, const QString& extraTable = {});
   // Narrows by a selection item ("Year/Batch", "Album", ...) to a value id or text.
   void ShowSelection(const QString& itemCaption, int id, const QString& text = {});
-  void Refresh();  // F5
+  // Reads the list and its thumbnails again (F5).
+  void Refresh();
 
   QList<int> PhotoIds() const;
   QList<int> SelectedPhotoIds() const;
@@ -115,18 +136,44 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   bool PropertiesChanged() const { return fDirty; }
   void SetThumbnailSize(int side);
   void SetSplitScreen(bool on);
+  // Moves the current thumbnail by delta (Back/Next, Ctrl+Alt+arrows by 10), within the list.
+  void StepPhotos(int delta);
+  // The "Browser settings" dialog; the thumbnails are drawn anew with what it saved.
+  void EditBrowserSettings();
+
+  // --- drops ------------------------------------------------------------------------------------
+  static bool CarriesValue(const QMimeData* data);
+  // Gives the selected photos (none selected: the photo of rowUnderPointer, -1 for none) the
+  // keywords, location or quality the data carries; the list and the properties follow.
+  TAssignResult DropValue(const QMimeData& data, int rowUnderPointer);
+
+  // --- copies of the shown photo (kept until Save, like the other properties) -------------------
+  QStringList CopyFiles() const;
+  void SelectCopy(int index);
+  void AddCopy();
+  void EditCopy();
+  void DeleteCopy();
+  // The selected copy becomes the photo's picture (with its disk label); Save makes the thumbnail.
+  void SetCopyAsDefault();
+  void ResetToOriginal();
+  void ShowDefaultPicture();
+  // "Show copy image": the selected photo's picture becomes its next copy, in list order, and after
+  // the last one the original again (a RAW original is left out). Saved at once, thumbnail anew.
+  void ShowNextCopyImage();
 
   // --- parts, for the main window and tests ----------------------------------------------------
   TViewerPrompts& Prompts() { return fPrompts; }
   TPicturePane& Picture() { return *fPane; }
   TFotoViewerModel& Model() { return *fModel; }
   QListView& List() { return *fList; }
-  TThumbnailSource& Thumbnails() { return *fThumbs; }
+  TThumbnailLoader& Thumbnails() { return *fThumbs; }
   QStringList KeywordList() const;
   QString StatusText() const;
   QString ImportCaption() const { return fImportCaption; }
   bool ImportMode() const { return fImportMode; }
   QAction* Action(const QString& caption) const { return fActions.value(caption); }
+  // The thumbnail list's context menu, which the main window merges into its own while this is active.
+  QList<QAction*> ContextActions() const;
   // The keyword texts in text (split at ";", "+" and ","), trimmed, blanks left out.
   static QStringList SplitKeywords(const QString& text);
 
@@ -146,6 +193,12 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void AlbumChanged(int albumId);
   // An editor was started on file: the image watcher follows it; the main window may minimise.
   void FileHandedOut(int fotoId, const QString& file);
+  // Enter and "Large image": the large-image window for these photos.
+  void LargeImageRequested(QList<int> fotoIds);
+  // "Exif info": the EXIF window for these photos.
+  void ExifInfoRequested(QList<int> fotoIds);
+  // The photo's picture is another file now (a copy made the picture): windows showing it follow.
+  void PictureChanged(int fotoId, const QString& file);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -157,7 +210,14 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   QAction* AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key = {});
   void SelectItemChanged();
   void SelectValueChosen();
+  void Reload();
   void LoadRows(const QString& statement);
+  void FillCopies();
+  TCopy* CurrentCopy() const;
+  void SetPicture(TFoto& photo, const QString& file, const QString& diskLabel);
+  void ShowPictureFile(const QString& file, const QString& diskLabel = {});
+  bool HandleDrag(QEvent* event);
+  bool HandleWindowKey(QKeyEvent* key);
   void ShowPhoto(int fotoId);
   void FillProperties();
   void FillExif();
@@ -173,7 +233,7 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   TBrowserDefinition fDefinition;
   TViewerPrompts fPrompts;
 
-  TThumbnailSource* fThumbs;
+  TThumbnailLoader* fThumbs;
   TFotoViewerModel* fModel;
   TThumbnailDelegate* fDelegate;
   QListView* fList;

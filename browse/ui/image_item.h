@@ -17,8 +17,10 @@ struct TImageItem : TBrowseItem {
   QString OriginalFileName;
   int QualityIndex = 0;
   QString Photographer;
+  // A thumbnail made elsewhere (the import); otherwise the list's thumbnail loader holds it.
   QImage Thumbnail;
   TThumbState ThumbState = TThumbState::Unknown;
+  QString ThumbProblem;  // why the thumbnail cannot be shown (missing or damaged blob)
 
   bool IsCopy = false;       // the picture is not the original file
   bool IsProtected = false;  // picture or original is read-only (only checked when asked)

@@ -34,25 +34,20 @@ QRect TThumbnailDelegate::FitRect(const QSize& imageSize, const QRect& cell, int
 void TThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* model = qobject_cast<const TFotoViewerModel*>(index.model());
   if (!model) return QStyledItemDelegate::paint(painter, option, index);
-  // Asking for the decoration starts the fetch of a thumbnail not read yet.
-  (void)index.data(Qt::DecorationRole);
+  // Asking for the decoration starts the read of a thumbnail not cached yet.
+  const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
   const TImageItem& item = model->At(index.row());
 
   painter->save();
   const QRect cellRect(option.rect.topLeft(), QSize(option.rect.width(), option.rect.height() - kCaptionHeight));
   if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
 
-  if (item.ThumbState == TImageItem::TThumbState::Broken) {
-    const QRect box = FitRect(QSize(4, 3), cellRect, fMargin + 4);
-    painter->fillRect(box, QColor(235, 235, 235));
-    painter->setPen(Qt::darkGray);
-    painter->drawRect(box.adjusted(0, 0, -1, -1));
-    painter->drawText(box, Qt::AlignCenter, QStringLiteral("?"));
-  } else if (!item.Thumbnail.isNull()) {
-    const QRect target = FitRect(item.Thumbnail.size(), cellRect, fMargin + fShadowSize);
+  if (!thumbnail.isNull()) {
+    const QRect target = FitRect(thumbnail.size(), cellRect, fMargin + fShadowSize);
     if (fShadowSize > 0) painter->fillRect(target.translated(fShadowSize, fShadowSize), fShadowColor);
-    painter->drawImage(target, item.Thumbnail);
-  } else {
+    painter->drawImage(target, thumbnail);
+  } else if (item.ThumbState != TImageItem::TThumbState::Broken) {
+    // On its way: the frame it will fill.
     painter->setPen(QColor(210, 210, 210));
     painter->drawRect(cellRect.adjusted(fMargin, fMargin, -fMargin - 1, -fMargin - 1));
   }

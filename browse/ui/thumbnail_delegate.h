@@ -1,8 +1,8 @@
 #pragma once
 // Draws a viewer thumbnail: fitted into its square cell with a margin and a drop shadow, the caption
 // below (blue for copies), and the marks: a red square for read-only files, a red cross for a
-// missing picture, "R" for RAW and "M" for movie originals, a grey box with "?" for a thumbnail
-// that cannot be decoded.
+// missing picture, "R" for RAW and "M" for movie originals. A thumbnail that cannot be decoded
+// leaves the cell empty (the hint says why).
 
 #include <QColor>
 #include <QStyledItemDelegate>

@@ -1,10 +1,13 @@
 #include "catalogue/ui/frm_keywords.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/foto_ids_mime.h"
 #include "catalogue/global_keywords.h"
+#include "catalogue/selection_mime.h"
 #include "common/log.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -111,4 +114,12 @@ bool TfrmKeywords::HandleKey(QKeyEvent* event) {
 
 void TfrmKeywords::EntryActivated(const TEntry& entry) {
   emit FindRequested(entry.Text);
+}
+
+QMimeData* TfrmKeywords::EntriesMimeData(const QList<TEntry>& entries) const {
+  std::vector<int> ids;
+  for (const TEntry& entry : entries) ids.push_back(entry.Key.toInt());
+  auto* data = new QMimeData;
+  data->setData(TSelectionMime::KeywordIds, TFotoIdsMime::Encode(ids));
+  return data;
 }

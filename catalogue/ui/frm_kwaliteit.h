@@ -13,4 +13,5 @@ class TfrmKwaliteit : public TfrmSelectionPanel {
  protected:
   QList<TEntry> ReadEntries() override;
   TAssignResult Apply(const TEntry& entry, const std::vector<int>& photoIds) override;
+  QMimeData* EntriesMimeData(const QList<TEntry>& entries) const override;
 };

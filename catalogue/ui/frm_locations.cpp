@@ -2,10 +2,12 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_foto.h"
+#include "catalogue/selection_mime.h"
 #include "common/log.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
 
 namespace {
 
@@ -91,4 +93,11 @@ bool TfrmLocations::HandleKey(QKeyEvent* event) {
     return true;
   }
   return false;
+}
+
+QMimeData* TfrmLocations::EntriesMimeData(const QList<TEntry>& entries) const {
+  // A photo has one location: the first selected one goes.
+  auto* data = new QMimeData;
+  data->setData(TSelectionMime::Location, entries.first().Text.toUtf8());
+  return data;
 }

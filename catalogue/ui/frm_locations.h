@@ -19,6 +19,7 @@ class TfrmLocations : public TfrmSelectionPanel {
  protected:
   QList<TEntry> ReadEntries() override;
   TAssignResult Apply(const TEntry& entry, const std::vector<int>& photoIds) override;
+  QMimeData* EntriesMimeData(const QList<TEntry>& entries) const override;
   QString AddEntry(const QString& text) override;
   bool Rename(const TEntry& entry, const QString& text) override;
   bool HandleKey(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "catalogue/foto_ids_mime.h"
 #include "common/log.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -30,8 +31,17 @@ class TPanelTree : public QTreeWidget {
   using QTreeWidget::QTreeWidget;
   std::function<void(QDropEvent*, QTreeWidgetItem*)> OnDrop;
   std::function<bool(QKeyEvent*)> OnKey;
+  std::function<QMimeData*()> OnDrag;
 
  protected:
+  // Entries go out as copies: the panel never loses one to a drop elsewhere.
+  void startDrag(Qt::DropActions) override {
+    QMimeData* data = OnDrag ? OnDrag() : nullptr;
+    if (!data) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+  }
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (TFotoIdsMime::Carries(event->mimeData()))
       event->acceptProposedAction();
@@ -75,11 +85,13 @@ TfrmSelectionPanel::TfrmSelectionPanel(QWidget* parent, TCatalogue& catalogue, c
   fTree->setHeaderHidden(true);
   fTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
-  fTree->setDragDropMode(QAbstractItemView::DropOnly);
+  fTree->setDragDropMode(QAbstractItemView::DragDrop);
+  fTree->setDragEnabled(true);
   fTree->setAcceptDrops(true);
   fTree->viewport()->setAcceptDrops(true);
   fTree->setToolTip(Hint());
   tree->OnDrop = [this](QDropEvent* event, QTreeWidgetItem* target) { Drop(event, target); };
+  tree->OnDrag = [this] { return SelectedEntriesMimeData(); };
   tree->OnKey = [this](QKeyEvent* event) { return HandleKey(event); };
   connect(fTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
     if (!fFilling && IsEntry(item) && item->text(0) != item->data(0, kTextRole).toString())
@@ -138,7 +150,7 @@ void TfrmSelectionPanel::Fill(const QList<TEntry>& entries) {
     item->setData(0, kKeyRole, entry.Key);
     item->setData(0, kEntryRole, true);
     item->setData(0, kTextRole, entry.Text);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled | Qt::ItemIsDragEnabled;
     if (fCanRename) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
   }
@@ -266,6 +278,13 @@ TAssignResult TfrmSelectionPanel::DropPhotos(const std::vector<int>& photoIds, Q
       QStringLiteral("%1 photo(s), %2 changed").arg(photoIds.size()).arg(total.Changed));
   if (total.Changed > 0) emit DataChanged(QStringLiteral("TFoto"));
   return total;
+}
+
+QMimeData* TfrmSelectionPanel::SelectedEntriesMimeData() const {
+  QList<TEntry> entries;
+  for (QTreeWidgetItem* item : fTree->selectedItems())
+    if (IsEntry(item)) entries << EntryOf(item);
+  return entries.isEmpty() ? nullptr : EntriesMimeData(entries);
 }
 
 void TfrmSelectionPanel::Drop(QDropEvent* event, QTreeWidgetItem* target) {

@@ -17,6 +17,7 @@
 class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,6 +52,8 @@ class TfrmSelectionPanel : public QWidget {
   // Applies an entry (the one of target, else every selected one) to the photos; afterwards the
   // other windows are told.
   TAssignResult DropPhotos(const std::vector<int>& photoIds, QTreeWidgetItem* target);
+  // What a drag of the selected entries carries to the thumbnail lists; nullptr when nothing is selected.
+  QMimeData* SelectedEntriesMimeData() const;
   // Renames an entry in place; false (the old text back) when refused.
   bool RenameEntry(QTreeWidgetItem* item, const QString& text);
 
@@ -73,6 +76,8 @@ class TfrmSelectionPanel : public QWidget {
   // Makes a new entry of the text; answers the text it is listed under (empty: none).
   virtual QString AddEntry(const QString& text) { return {}; }
   virtual bool Rename(const TEntry& entry, const QString& text) { return false; }
+  // The drag data of entries (at least one); nullptr: the panel's entries are not dragged.
+  virtual QMimeData* EntriesMimeData(const QList<TEntry>& entries) const { return nullptr; }
   // Keys of the panel's own (on the tree); true when handled.
   virtual bool HandleKey(QKeyEvent* event) { return false; }
   virtual void EntryActivated(const TEntry& entry) {}

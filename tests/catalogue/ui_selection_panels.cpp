@@ -5,6 +5,7 @@
 
 #include "catalogue/dm_foto.h"
 #include "catalogue/foto_ids_mime.h"
+#include "catalogue/selection_mime.h"
 #include "catalogue/ui/frm_keywords.h"
 #include "catalogue/ui/frm_kwaliteit.h"
 #include "catalogue/ui/frm_locations.h"
@@ -240,6 +241,39 @@ TEST_F(SelectionPanelsTest, DroppingOnAGradeSetsThePhotosQuality) {
   EXPECT_EQ(Count(QStringLiteral("select count(*) from foto where kwaliteit = 4")), 2);
   EXPECT_EQ(Count(QStringLiteral("select count(*) from foto where kwaliteit = 4 and fotoid in (31, 32)")), 2);
   EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(SelectionPanelsTest, DraggedEntriesCarryWhatTheThumbnailListsTake) {
+  std::unique_ptr<TfrmKeywords> keywords(TfrmKeywords::Create(nullptr, Catalogue()));
+  TfrmLocations locations(nullptr, Catalogue());
+  TfrmKwaliteit qualities(nullptr, Catalogue());
+  const auto keywordId = [&](const char* word) {
+    return Count(QStringLiteral("select keywordid from keywords where keyword = '%1'").arg(QLatin1String(word)));
+  };
+  const struct {
+    TfrmSelectionPanel* panel;
+    QStringList selected;
+    QString format;
+    QByteArray data;
+  } cases[] = {
+      {keywords.get(),
+       {"Boat", "city"},
+       TSelectionMime::KeywordIds,
+       QByteArray::number(keywordId("Boat")) + "," + QByteArray::number(keywordId("city"))},
+      {&locations, {"Ghent"}, TSelectionMime::Location, QByteArray("Ghent")},
+      {&qualities, {"Good"}, TSelectionMime::Quality, QByteArray("4")},
+  };
+  for (const auto& c : cases) {
+    c.panel->Refresh();
+    EXPECT_EQ(c.panel->SelectedEntriesMimeData(), nullptr) << "nothing selected yet";
+    for (const QString& entry : c.selected) c.panel->EntryItem(entry)->setSelected(true);
+    std::unique_ptr<QMimeData> data(c.panel->SelectedEntriesMimeData());
+    ASSERT_NE(data, nullptr) << c.format.toStdString();
+    EXPECT_EQ(data->formats(), QStringList({c.format}));
+    EXPECT_EQ(data->data(c.format), c.data) << c.format.toStdString();
+    // Entries are only copied out: a photo drop is what the panels themselves take.
+    EXPECT_FALSE(TFotoIdsMime::Carries(data.get()));
+  }
 }
 
 TEST(FotoIdsMimeTest, IdsTravelAsDecimalTextAndOnlyCleanTextCounts) {
