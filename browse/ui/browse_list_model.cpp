@@ -1,7 +1,12 @@
 #include "browse/ui/browse_list_model.h"
 
 #include "browse/browse_controller.h"
+#include "catalogue/foto_ids_mime.h"
 #include "store/fb_database.h"
+
+#include <QMimeData>
+
+#include <set>
 
 TBrowseListModel::TBrowseListModel(TBrowseController& controller, QObject* parent)
     : QAbstractTableModel(parent), fController(controller) {}
@@ -39,6 +44,29 @@ QVariant TBrowseListModel::headerData(int section, Qt::Orientation orientation, 
   if (role == Qt::DisplayRole) return column.Caption;
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(column.Alignment | Qt::AlignVCenter);
   return {};
+}
+
+Qt::ItemFlags TBrowseListModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (fDragsPhotos && index.isValid()) flags |= Qt::ItemIsDragEnabled;
+  return flags;
+}
+
+QStringList TBrowseListModel::mimeTypes() const {
+  return fDragsPhotos ? QStringList{TFotoIdsMime::MimeType} : QStringList{};
+}
+
+QMimeData* TBrowseListModel::mimeData(const QModelIndexList& indexes) const {
+  if (!fDragsPhotos) return nullptr;
+  // One index per cell: each row once, in list order.
+  std::set<int> rows;
+  for (const QModelIndex& index : indexes)
+    if (index.isValid() && index.row() < fRows) rows.insert(index.row());
+  if (rows.empty()) return nullptr;
+  std::vector<int> ids;
+  ids.reserve(rows.size());
+  for (const int row : rows) ids.push_back(IdAt(row));
+  return TFotoIdsMime::Create(ids);
 }
 
 bool TBrowseListModel::canFetchMore(const QModelIndex& parent) const {

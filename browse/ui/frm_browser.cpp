@@ -3,9 +3,13 @@
 #include "browse/ui/browse_list_model.h"
 #include "catalogue/catalogue.h"
 #include "common/log.h"
+#include "store/application_settings.h"
 #include "store/dm_main.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,9 +17,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -53,8 +61,27 @@ TfrmBrowser::TfrmBrowser(QWidget* parent, TCatalogue& catalogue, TBrowserType ty
   fList->horizontalHeader()->setSectionsClickable(true);
   fList->horizontalHeader()->setHighlightSections(false);
   fModel = new TBrowseListModel(*fController, this);
+  fModel->SetDragsPhotos(fController->Info().EntityClass == QStringLiteral("TFoto"));
   fList->setModel(fModel);
-  fLayout->addWidget(fList, 1);
+  if (fModel->DragsPhotos()) {
+    fList->setDragEnabled(true);
+    fList->setDragDropMode(QAbstractItemView::DragOnly);
+  }
+  fList->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fList, &QWidget::customContextMenuRequested, this, &TfrmBrowser::ShowContextMenu);
+
+  // The list and the image panel share a splitter; the full-screen layout hides the panel.
+  fSplitter = new QSplitter(Qt::Horizontal, this);
+  fSplitter->setObjectName(QStringLiteral("splBrowser"));
+  fSplitter->setChildrenCollapsible(false);
+  fImagePanel = new QWidget(fSplitter);
+  fImagePanel->setObjectName(QStringLiteral("pnlImage"));
+  auto* panelLayout = new QVBoxLayout(fImagePanel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  fSplitter->addWidget(fList);
+  fSplitter->addWidget(fImagePanel);
+  fImagePanel->hide();
+  fLayout->addWidget(fSplitter, 1);
 
   auto* statusBar = new QHBoxLayout;
   fStatus = new QLabel(this);
@@ -102,6 +129,28 @@ TfrmBrowser::TfrmBrowser(QWidget* parent, TCatalogue& catalogue, TBrowserType ty
   fList->horizontalHeader()->viewport()->installEventFilter(this);
   fItems->installEventFilter(this);
   fValues->installEventFilter(this);
+
+  fBrowserActions << AddAction(QStringLiteral("acNewBrowser"), QStringLiteral("New browser"), [this] { NewBrowser(); });
+  fBrowserActions << Separator();
+  auto* layouts = new QActionGroup(this);
+  const std::pair<TBrowserLayout, std::pair<const char*, const char*>> kLayouts[] = {
+      {TBrowserLayout::FullScreen, {"acBrowserFullScreen", "Full screen list"}},
+      {TBrowserLayout::Left, {"acBrowserLeft", "List left"}},
+      {TBrowserLayout::Right, {"acBrowserRight", "List right"}},
+      {TBrowserLayout::Top, {"acBrowserTop", "List top"}},
+      {TBrowserLayout::Bottom, {"acBrowserBottom", "List bottom"}},
+  };
+  for (const auto& [layout, names] : kLayouts) {
+    const TBrowserLayout chosen = layout;
+    QAction* action = AddAction(QString::fromLatin1(names.first), QString::fromLatin1(names.second),
+                                [this, chosen] { SetLayout(chosen); });
+    action->setCheckable(true);
+    action->setChecked(layout == fBrowserLayout);
+    layouts->addAction(action);
+    fBrowserActions << action;
+  }
+  fBrowserActions << Separator();
+  fBrowserActions << AddAction(QStringLiteral("acRefresh"), QStringLiteral("Refresh"), [this] { Refresh(); });
 
   // Opening: the items into the first combo (disabled without any), the first one's values, the caption.
   const auto& items = fController->Data().Items();
@@ -302,6 +351,21 @@ bool TfrmBrowser::RunCommand(TBrowseCommand command) {
       while (fModel->canFetchMore({}) && fModel->FetchError().isEmpty()) fModel->fetchMore({});
       fList->selectAll();
       return true;
+    case TBrowseCommand::LayoutLeft:
+      SetLayout(TBrowserLayout::Left);
+      return true;
+    case TBrowseCommand::LayoutRight:
+      SetLayout(TBrowserLayout::Right);
+      return true;
+    case TBrowseCommand::LayoutTop:
+      SetLayout(TBrowserLayout::Top);
+      return true;
+    case TBrowseCommand::LayoutBottom:
+      SetLayout(TBrowserLayout::Bottom);
+      return true;
+    case TBrowseCommand::LayoutFull:
+      SetLayout(TBrowserLayout::FullScreen);
+      return true;
     case TBrowseCommand::PreviousValue:
     case TBrowseCommand::NextValue: {
       bool moved = false;
@@ -328,11 +392,132 @@ bool TfrmBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (command == TBrowseCommand::PreviousValue || command == TBrowseCommand::NextValue) return true;
   } else if (event->type() == QEvent::Wheel && (watched == fItems || watched == fValues)) {
     // The wheel scrolls the list, never the selection.
+    auto* wheel = static_cast<QWheelEvent*>(event);
     fList->setFocus();
+    const QPointF inside = QPointF(fList->viewport()->rect().center());
+    QWheelEvent forwarded(inside, fList->viewport()->mapToGlobal(inside), wheel->pixelDelta(), wheel->angleDelta(),
+                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+    QCoreApplication::sendEvent(fList->viewport(), &forwarded);
     return true;
   } else if (event->type() == QEvent::MouseButtonRelease && watched == fList->horizontalHeader()->viewport()) {
     // A divider drag ends here: the widths go to the settings.
     SaveColumns();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// ---- layouts ------------------------------------------------------------------------------------
+
+TApplicationSettings& TfrmBrowser::SettingsInUse() const {
+  return fSettings ? *fSettings : AppSettings();
+}
+
+bool TfrmBrowser::WiderThanScreen() const {
+  const QScreen* monitor = screen();
+  return monitor && width() > monitor->geometry().width();
+}
+
+int TfrmBrowser::SplitSize() const {
+  if (fBrowserLayout == TBrowserLayout::FullScreen) return 0;
+  const int index = fSplitter->indexOf(fList);
+  const QList<int> sizes = fSplitter->sizes();
+  return index >= 0 && index < sizes.size() ? sizes[index] : 0;
+}
+
+void TfrmBrowser::SetLayout(TBrowserLayout layout) {
+  if (layout == fBrowserLayout) return;
+  const int focus = CurrentId();
+  const bool listHadFocus = fList->hasFocus();
+  const bool wide = WiderThanScreen();
+  if (fBrowserLayout != TBrowserLayout::FullScreen) {
+    // A split never laid out (the window not yet shown) has nothing worth keeping.
+    const int size = fPendingSplit >= 0 ? fPendingSplit : SplitSize();
+    if (size > 0)
+      Guarded(QStringLiteral("Storing the layout"),
+              [&] { TBrowseLayout::StoreSplit(SettingsInUse(), fBrowserLayout, size, wide); });
+  }
+  fBrowserLayout = layout;
+  fPendingSplit = -1;
+  const bool listFirst = layout == TBrowserLayout::Left || layout == TBrowserLayout::Top;
+  const bool beside = layout == TBrowserLayout::Left || layout == TBrowserLayout::Right;
+  fSplitter->setOrientation(beside || layout == TBrowserLayout::FullScreen ? Qt::Horizontal : Qt::Vertical);
+  fSplitter->insertWidget(listFirst || layout == TBrowserLayout::FullScreen ? 0 : 1, fList);
+  fImagePanel->setVisible(layout != TBrowserLayout::FullScreen);
+  if (layout != TBrowserLayout::FullScreen) {
+    int size = 0;
+    Guarded(QStringLiteral("Restoring the layout"),
+            [&] { size = TBrowseLayout::RestoreSplit(SettingsInUse(), layout, wide); });
+    if (fSplitter->isVisible())
+      ApplySplit(size);
+    else
+      fPendingSplit = size;
+  }
+  static const char* const kNames[] = {"acBrowserFullScreen", "acBrowserLeft", "acBrowserTop", "acBrowserRight",
+                                       "acBrowserBottom"};
+  if (QAction* chosen = Action(QString::fromLatin1(kNames[int(layout)]))) chosen->setChecked(true);
+  if (focus >= 0) FocusId(focus);
+  if (listHadFocus) fList->setFocus();
+  emit LayoutChanged(layout);
+}
+
+void TfrmBrowser::ApplySplit(int size) {
+  const bool beside = fSplitter->orientation() == Qt::Horizontal;
+  auto apply = [this, size](int total) {
+    const int list = std::clamp(size, 0, std::max(total, 0));
+    if (fSplitter->indexOf(fList) == 0)
+      fSplitter->setSizes({list, total - list});
+    else
+      fSplitter->setSizes({total - list, list});
+  };
+  // A first guess at the room the handle leaves; the splitter spreads any difference over both sides,
+  // so the sizes are set again on what it really has.
+  apply((beside ? fSplitter->width() : fSplitter->height()) - fSplitter->handleWidth());
+  const QList<int> sizes = fSplitter->sizes();
+  const int room = sizes.value(0) + sizes.value(1);
+  if (room > 0 && sizes.value(fSplitter->indexOf(fList)) != size) apply(room);
+}
+
+void TfrmBrowser::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (fPendingSplit < 0) return;
+  // The splitter has its size only once the window is laid out.
+  if (QLayout* layout = this->layout()) layout->activate();
+  ApplySplit(fPendingSplit);
+  fPendingSplit = -1;
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+QAction* TfrmBrowser::AddAction(const QString& name, const QString& caption, const std::function<void()>& run) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  connect(action, &QAction::triggered, this, [run] { run(); });
+  return action;
+}
+
+QAction* TfrmBrowser::Separator() {
+  auto* separator = new QAction(this);
+  separator->setSeparator(true);
+  return separator;
+}
+
+QList<QAction*> TfrmBrowser::ContextActions() const {
+  return fBrowserActions;
+}
+
+QAction* TfrmBrowser::Action(const QString& name) const {
+  for (QAction* action : ContextActions())
+    if (action->objectName() == name) return action;
+  return nullptr;
+}
+
+void TfrmBrowser::ShowContextMenu(const QPoint& position) {
+  QMenu menu(this);
+  menu.addActions(ContextActions());
+  menu.exec(fList->viewport()->mapToGlobal(position));
+}
+
+void TfrmBrowser::ShowMessage(const QString& text) {
+  fStatus->setText(text);
+  emit StatusChanged(text);
 }

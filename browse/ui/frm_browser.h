@@ -13,6 +13,7 @@
 
 #include "browse/browse_controller.h"
 #include "browse/browse_keys.h"
+#include "browse/browse_layout.h"
 
 #include <QList>
 #include <QWidget>
@@ -20,9 +21,12 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSplitter;
 class QTableView;
 class QVBoxLayout;
 class TApplicationSettings;
@@ -76,11 +80,33 @@ class TfrmBrowser : public QWidget {
   // Runs a browse command as its key does; false when the window has nothing to do for it.
   virtual bool RunCommand(TBrowseCommand command);
 
+  // --- layouts --------------------------------------------------------------------------------------
+  // The area beside, above or below the list that the thumbnail viewer fills with its large preview;
+  // hidden in the full-screen layout.
+  QWidget* ImagePanel() const { return fImagePanel; }
+  QSplitter* Splitter() const { return fSplitter; }
+  TBrowserLayout Layout() const { return fBrowserLayout; }
+  // Leaving a layout stores its split size in the settings, entering one restores it; the focused row
+  // stays focused.
+  void SetLayout(TBrowserLayout layout);
+  // The list's share of the split: its width beside the panel, its height above or below it; 0 in the
+  // full-screen layout.
+  int SplitSize() const;
+
+  // The commands of the context menu; the main window merges them into its own menu while the window
+  // is active. The window keeps them.
+  virtual QList<QAction*> ContextActions() const;
+  // The command named name (its object name, "acRefresh"); nullptr when there is none.
+  QAction* Action(const QString& name) const;
+  // A one-line message in the status line until the next load.
+  void ShowMessage(const QString& text);
+
  signals:
   void CaptionChanged(const QString& caption);
   void StatusChanged(const QString& text);
   // The user double-clicked a row or pressed Enter on it.
   void RowActivated(int id);
+  void LayoutChanged(TBrowserLayout layout);
 
  protected:
   // A new, empty window of this class for NewBrowser.
@@ -92,6 +118,11 @@ class TfrmBrowser : public QWidget {
   // Runs work, turning a database error into the status line's message. Answers whether it succeeded.
   bool Guarded(const QString& what, const std::function<void()>& work);
   QVBoxLayout* MainLayout() const { return fLayout; }
+  TApplicationSettings& SettingsInUse() const;
+  // A new command of the context menu, kept by the window; ContextActions lists what is offered.
+  QAction* AddAction(const QString& name, const QString& caption, const std::function<void()>& run);
+  QAction* Separator();
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ItemChosen(int index);
@@ -102,6 +133,9 @@ class TfrmBrowser : public QWidget {
   void AfterLoad(int focusId);
   void ApplyColumnWidths();
   void ShowError(const QString& what, const QString& message);
+  bool WiderThanScreen() const;
+  void ApplySplit(int size);
+  void ShowContextMenu(const QPoint& position);
 
   TCatalogue& fCatalogue;
   TBrowserType fType;
@@ -112,6 +146,11 @@ class TfrmBrowser : public QWidget {
   QComboBox* fItems = nullptr;
   QComboBox* fValues = nullptr;
   QTableView* fList = nullptr;
+  QSplitter* fSplitter = nullptr;
+  QWidget* fImagePanel = nullptr;
+  TBrowserLayout fBrowserLayout = TBrowserLayout::FullScreen;
+  int fPendingSplit = -1;  // a split entered while the window was hidden: applied when it shows
+  QList<QAction*> fBrowserActions;
   QLabel* fStatus = nullptr;
   QProgressBar* fProgress = nullptr;
   QString fStatusText;

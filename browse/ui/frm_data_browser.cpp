@@ -1,11 +1,15 @@
 #include "browse/ui/frm_data_browser.h"
 
 #include "browse/ui/browse_list_model.h"
+#include "browse/ui/foto_viewer_commands.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_renumber.h"
 #include "catalogue/album.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/dm_foto.h"
 #include "catalogue/document.h"
 #include "catalogue/film.h"
+#include "catalogue/foto.h"
 #include "catalogue/reportage.h"
 #include "catalogue/ui/frm_document.h"
 #include "catalogue/ui/frm_favoriet.h"
@@ -13,11 +17,26 @@
 #include "catalogue/ui/frm_reportage.h"
 #include "catalogue/ui/frm_website.h"
 #include "catalogue/website.h"
+#include "common/list_export.h"
+#include "store/application_settings.h"
 #include "store/dm_main.h"
 #include "store/fb_database.h"
+#include "store/photographer_list.h"
+#include "store/transaction_scope.h"
 
+#include <QAction>
+#include <QDir>
+#include <QDrag>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTableView>
+
+#include <algorithm>
+#include <tuple>
 
 TfrmDataBrowser::TfrmDataBrowser(QWidget* parent, TCatalogue& catalogue, TBrowserType type,
                                  TApplicationSettings* settings)
@@ -29,6 +48,7 @@ TfrmDataBrowser::TfrmDataBrowser(QWidget* parent, TCatalogue& catalogue, TBrowse
     else
       ShowPictures();
   });
+  CreateActions();
 }
 
 TfrmDataBrowser::~TfrmDataBrowser() {
@@ -90,6 +110,7 @@ int TfrmDataBrowser::Run(TfrmDefaultDlg& dialog, TPersObj* object, TMode mode) {
 }
 
 void TfrmDataBrowser::ViewEntity() {
+  if (Type() == TBrowserType::Fotos) return ShowMessage(kPhotoDetailsLater);
   const int id = CurrentId();
   if (id < 0 || !HasEntityDialog()) return;
   Guarded(QStringLiteral("Showing"), [&] {
@@ -111,6 +132,7 @@ void TfrmDataBrowser::ViewEntity() {
 }
 
 bool TfrmDataBrowser::NewEntity() {
+  if (Type() == TBrowserType::Fotos) ShowMessage(kPhotoDetailsLater);
   if (!HasEntityDialog()) return false;
   int newId = -1;
   Guarded(QStringLiteral("New"), [&] {
@@ -127,6 +149,7 @@ bool TfrmDataBrowser::NewEntity() {
 }
 
 bool TfrmDataBrowser::ModifyEntity() {
+  if (Type() == TBrowserType::Fotos) ShowMessage(kPhotoDetailsLater);
   const int id = CurrentId();
   if (id < 0 || !HasEntityDialog()) return false;
   bool changed = false;
@@ -205,6 +228,15 @@ QList<int> TfrmDataBrowser::PhotosOfSelection() {
 }
 
 TfrmFotoViewer* TfrmDataBrowser::ShowPictures() {
+  const QString statement = Controller().ExplicitStatement();
+  if (Type() == TBrowserType::Fotos && !statement.isEmpty()) {
+    auto* viewer = new TfrmFotoViewer(nullptr, Catalogue());
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->ShowStatement(statement);
+    viewer->show();
+    emit ViewerOpened(viewer);
+    return viewer;
+  }
   QList<int> photos;
   if (!Guarded(QStringLiteral("Browse images"), [&] { photos = PhotosOfSelection(); }) || photos.isEmpty())
     return nullptr;
@@ -218,6 +250,252 @@ TfrmFotoViewer* TfrmDataBrowser::ShowPictures() {
 
 TfrmBrowser* TfrmDataBrowser::CreateSibling(QWidget* parent) {
   return new TfrmDataBrowser(parent, Catalogue(), Type(), Settings());
+}
+
+// ---- the context menu ---------------------------------------------------------------------------
+
+void TfrmDataBrowser::CreateActions() {
+  auto add = [this](const char* name, const char* caption, const std::function<void()>& run) {
+    fActions << AddAction(QString::fromLatin1(name), QString::fromUtf8(caption), run);
+  };
+  auto separator = [this] { fActions << Separator(); };
+  const auto selectedPhotos = [this] { return SelectedPhotos(); };
+  if (Type() == TBrowserType::Fotos) {
+    add("acFotoView", "View", [this] { ViewEntity(); });
+    add("acFotoNew", "New", [this] { NewEntity(); });
+    add("acFotoEdit", "Modify", [this] { ModifyEntity(); });
+    add("acFotoDel", "Delete", [this] { DeletePhotos(); });
+    separator();
+    add("acFotoAddFav", "Add photo to album", [this, selectedPhotos] {
+      if (const QList<int> ids = selectedPhotos(); !ids.isEmpty()) emit AddToAlbumRequested(ids);
+    });
+    add("acFotoDrag", "Drag selected photo's", [this] { DragSelected(); });
+    add("acLargeImage", "Large image", [this, selectedPhotos] {
+      if (const QList<int> ids = selectedPhotos(); !ids.isEmpty()) emit LargeImageRequested(ids);
+    });
+    add("acShowPictures", "Browse images", [this] { ShowPictures(); });
+    add("acRenum", "Renumber photo's", [this] { RenumberPhotos(); });
+    add("acShowExif", "Show EXIF info", [this, selectedPhotos] {
+      if (const QList<int> ids = selectedPhotos(); !ids.isEmpty()) emit ExifInfoRequested(ids);
+    });
+    add("acFotoChangeSeries", "Change series", [this] { ChangeSeries(); });
+    add("acFotoChangePhotographer", "Change photographer", [this] { ChangePhotographer(); });
+  } else if (HasEntityDialog()) {
+    add("acView", "View", [this] { ViewEntity(); });
+    add("acNew", "New", [this] { NewEntity(); });
+    add("acModify", "Modify", [this] { ModifyEntity(); });
+    add("acDelete", "Delete", [this] { DeleteEntities(); });
+    if (Type() == TBrowserType::Films || Type() == TBrowserType::Series || Type() == TBrowserType::Albums) {
+      separator();
+      if (Type() == TBrowserType::Films)
+        add("acBrowsePhotos", "Browse photo's", [this] {
+          if (const int id = CurrentId(); id >= 0)
+            emit BrowseRequested(TBrowserType::Fotos, QStringLiteral("year/batch"), QString::number(id));
+        });
+      add("acShowPictures", "Browse images", [this] { ShowPictures(); });
+    }
+  }
+  separator();
+  add("acSizeCols", "Save columns", [this] { SaveColumns(); });
+  add("acExportToExcel", "Export to MS Excel", [this] { ExportToExcel(); });
+  add("acPrintReport", "Print report", [this] { ShowMessage(kPrintReportLater); });
+  separator();
+}
+
+QList<QAction*> TfrmDataBrowser::ContextActions() const {
+  return fActions + TfrmBrowser::ContextActions();
+}
+
+// ---- the photo browser --------------------------------------------------------------------------
+
+QList<int> TfrmDataBrowser::SelectedPhotos() const {
+  return Type() == TBrowserType::Fotos ? SelectedIds() : QList<int>{};
+}
+
+QString TfrmDataBrowser::CaptionOf(int id) {
+  const int index = Controller().Rows().IndexOfId(id);
+  return index >= 0 ? Controller().Rows().Rows()[size_t(index)].Item.Caption : QString();
+}
+
+int TfrmDataBrowser::DeletePhotos() {
+  using TAnswer = TfrmDefaultDlg::TAnswer;
+  const QList<int> ids = SelectedPhotos();
+  if (ids.isEmpty()) return 0;
+  auto ask = [this](const QString& text) {
+    if (fAskDelete) return fAskDelete(text);
+    QMessageBox box(
+        QMessageBox::Question, windowTitle(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll | QMessageBox::NoToAll, this);
+    switch (box.exec()) {
+      case QMessageBox::Yes:
+        return TAnswer::Yes;
+      case QMessageBox::YesToAll:
+        return TAnswer::YesToAll;
+      case QMessageBox::No:
+        return TAnswer::No;
+      case QMessageBox::NoToAll:
+        return TAnswer::NoToAll;
+      default:
+        return TAnswer::Cancel;
+    }
+  };
+  int deleted = 0;
+  Guarded(QStringLiteral("Delete"), [&] {
+    const bool deleteFiles = SettingsInUse().Bool(TBoolSetting::DeleteImageFileAllowed);
+    TFotoViewerCommands commands(Catalogue());
+    bool askEach = true;
+    for (const int id : ids) {
+      if (askEach) {
+        const TAnswer answer = ask(QStringLiteral("Delete photo: ") + CaptionOf(id) + QStringLiteral("?"));
+        if (answer == TAnswer::Cancel || answer == TAnswer::NoToAll) break;
+        if (answer == TAnswer::No) continue;
+        askEach = answer != TAnswer::YesToAll;
+      }
+      if (!commands.DeletePhoto(id, deleteFiles)) continue;
+      RemoveRow(id);
+      ++deleted;
+    }
+  });
+  if (deleted > 0) emit EntitiesChanged(QStringLiteral("TFoto"));
+  return deleted;
+}
+
+bool TfrmDataBrowser::RenumberPhotos() {
+  const QList<int> ids = SelectedPhotos();
+  if (ids.isEmpty()) return false;
+  int start = 0;
+  QString suffix;
+  if (!Guarded(QStringLiteral("Renumber"), [&] {
+        auto first = TPersObj::CreateLoaded<TFoto>(ids.first());
+        std::tie(start, suffix) = TFotoViewerCommands::SplitNumber(first->FotoNr());
+      }))
+    return false;
+  const bool go = fAskRenumber ? fAskRenumber(int(ids.size()), start, suffix) : [&] {
+    TfrmRenumber dialog(this, int(ids.size()), start, suffix);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    start = dialog.Start();
+    suffix = dialog.Suffix();
+    return true;
+  }();
+  if (!go) return false;
+  bool done = false;
+  Guarded(QStringLiteral("Renumber"), [&] {
+    // All or none: a photo that cannot be stored rolls the others back.
+    TTransactionScope transaction;
+    TFotoViewerCommands(Catalogue()).Renumber(ids, start, suffix);
+    done = transaction.Commit();
+  });
+  if (!done) return false;
+  Refresh();
+  emit EntitiesChanged(QStringLiteral("TFoto"));
+  return true;
+}
+
+bool TfrmDataBrowser::StorePhotos(const QList<int>& ids, const QString& what,
+                                  const std::function<void(TFoto&)>& change) {
+  bool done = false;
+  Guarded(what, [&] {
+    TTransactionScope transaction;
+    for (const int id : ids) {
+      auto photo = TPersObj::CreateLoaded<TFoto>(id);
+      if (photo->Id() != id) continue;  // deleted meanwhile
+      change(*photo);
+      if (!photo->Save()) return;  // leaving the scope rolls back
+    }
+    done = transaction.Commit();
+  });
+  if (!done) return false;
+  Refresh();
+  emit EntitiesChanged(QStringLiteral("TFoto"));
+  return true;
+}
+
+bool TfrmDataBrowser::ChangeSeries() {
+  const QList<int> ids = SelectedPhotos();
+  if (ids.isEmpty()) return false;
+  TNamedIds series;
+  int seriesId = -1;
+  if (!Guarded(QStringLiteral("Change series"), [&] {
+        series = Catalogue().Foto().Series();
+        seriesId = TPersObj::CreateLoaded<TFoto>(ids.first())->ReportageId();
+      }))
+    return false;
+  const bool chosen = fChooseSeries ? fChooseSeries(series, seriesId) : [&] {
+    QStringList names;
+    int current = 0;
+    for (const auto& [name, id] : series) {
+      if (id == seriesId) current = int(names.size());
+      names << name;
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, QStringLiteral("Change series"), QStringLiteral("Select series"),
+                                               names, current, false, &ok);
+    const qsizetype index = names.indexOf(name);
+    if (!ok || index < 0) return false;
+    seriesId = series[index].second;
+    return true;
+  }();
+  if (!chosen) return false;
+  // Only a listed series: a photo never points at a series that is not there.
+  const bool listed = std::any_of(series.begin(), series.end(), [&](const auto& s) { return s.second == seriesId; });
+  if (!listed) return false;
+  return StorePhotos(ids, QStringLiteral("Change series"),
+                     [seriesId](TFoto& photo) { photo.SetReportageId(seriesId); });
+}
+
+bool TfrmDataBrowser::ChangePhotographer() {
+  const QList<int> ids = SelectedPhotos();
+  if (ids.isEmpty()) return false;
+  QStringList names;
+  QString name;
+  if (!Guarded(QStringLiteral("Change photographer"), [&] {
+        names = SettingsInUse().PhotographerList().Names();
+        name = TPersObj::CreateLoaded<TFoto>(ids.first())->Photographer();
+      }))
+    return false;
+  const bool chosen = fChoosePhotographer ? fChoosePhotographer(names, name) : [&] {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getItem(this, QStringLiteral("Change photographer"), QStringLiteral("Select new photographer"),
+                              names, std::max(0, int(names.indexOf(name))), true, &ok);
+    if (ok) name = typed;
+    return ok;
+  }();
+  if (!chosen) return false;
+  const QString photographer = name.trimmed();
+  return StorePhotos(ids, QStringLiteral("Change photographer"),
+                     [&photographer](TFoto& photo) { photo.SetPhotographer(photographer); });
+}
+
+QMimeData* TfrmDataBrowser::SelectedPhotosMimeData() const {
+  if (Type() != TBrowserType::Fotos) return nullptr;
+  return Model()->mimeData(List()->selectionModel()->selectedRows());
+}
+
+void TfrmDataBrowser::DragSelected() {
+  QMimeData* data = SelectedPhotosMimeData();
+  if (!data) return;
+  auto* drag = new QDrag(List());
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction);
+}
+
+// ---- every list browser -------------------------------------------------------------------------
+
+bool TfrmDataBrowser::ExportToExcel() {
+  const QString caption = QStringLiteral("Export to MS Excel");
+  QString fileName = fAskFileName ? fAskFileName(caption, TListExport::kFileFilter)
+                                  : QFileDialog::getSaveFileName(this, caption, {}, TListExport::kFileFilter);
+  if (fileName.isEmpty()) return false;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += TListExport::kExtension;
+  const TListTable table = TListExport::FromModel(*Model());
+  QString error;
+  if (!TListExport::Write(fileName, TListExport::SheetName(1, windowTitle()), table, &error)) {
+    ShowMessage(caption + QStringLiteral(" failed: ") + error);
+    return false;
+  }
+  ShowMessage(QStringLiteral("%1 rows exported to %2").arg(table.Rows.size()).arg(QDir::toNativeSeparators(fileName)));
+  return true;
 }
 
 bool TfrmDataBrowser::RunCommand(TBrowseCommand command) {
