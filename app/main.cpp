@@ -8,7 +8,9 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_splash.h"
 #include "app/ui/quit_signals.h"
+#include "common/file_locator.h"
 #include "common/log.h"
+#include "common/ui/frm_file_not_found.h"
 #include "store/application_settings.h"
 #include "store/settings_session.h"
 
@@ -52,6 +54,9 @@ int main(int argc, char* argv[]) {
     Log(QStringLiteral("quill4"), QStringLiteral("Error: ") + moduleError);
   }
 
+  // A picture that is not where the archive says is looked for with the user.
+  TfrmFileNotFound::Install(TFileLocator::Instance(), frmMain.get());
+
   splash.StartFadeOut();
   frmMain->show();
   // Taken over only now: a session end before the window shows leaves the default (end at once).
@@ -68,6 +73,7 @@ int main(int argc, char* argv[]) {
   TQuitSignals quit([&quitNow] { quitNow(); });
   const int result = app.exec();
 
+  TFileLocator::Instance().SetNotFound({});
   frmMain.reset();  // close and destroy steps: working album, window list, side bar
   context.reset();  // the data modules, in reverse order
   if (!moduleError.isEmpty()) QMessageBox::critical(nullptr, TfrmMain::kTitle, moduleError);

@@ -13,10 +13,13 @@
 #include "app/ui/frm_splash.h"
 #include "app/working_album.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_image.h"
+#include "browse/ui/picture_pane.h"
 #include "browse/ui/frm_tree_data.h"
 #include "browse/ui/frm_data_browser.h"
 #include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/catalogue.h"
+#include "intake/ui/frm_exif_info.h"
 #include "common/log.h"
 #include "common/program_folder.h"
 #include "common/shell.h"
@@ -800,6 +803,15 @@ void TfrmMain::FillBrowseMenu(const QMenu& popup, int tag, const QString& captio
   FillMenu(fBrowseMenu, fBrowseMenuEntry, popup, tag, caption);
 }
 
+void TfrmMain::MergeBrowseMenu(const void* window) {
+  const TWorkWindow description = fWorkWindows.value(window);
+  if (!description.ContextActions) return;  // a tree or panel: the browse entry stays as it is
+  if (!fMergedPopup) fMergedPopup = new QMenu(this);
+  fMergedPopup->clear();
+  fMergedPopup->addActions(description.ContextActions());
+  FillBrowseMenu(*fMergedPopup, 0, description.MenuName);
+}
+
 // ---- folders and dropped files ------------------------------------------------------------------
 
 QString TfrmMain::FolderToOpen(const QString& folder) {
@@ -850,6 +862,8 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 // ---- application-wide keys ----------------------------------------------------------------------
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && fWorkWindows.contains(watched))
+    MergeBrowseMenu(watched);
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
@@ -908,11 +922,42 @@ TfrmDataBrowser* TfrmMain::OpenBrowser(TBrowserType type) {
   browser->setAttribute(Qt::WA_DeleteOnClose);
   connect(browser, &TfrmDataBrowser::EntitiesChanged, this,
           [this, browser](const QString& entityClass) { RefreshWindows(entityClass, browser); });
+  connect(browser, &TfrmDataBrowser::AddToAlbumRequested, this, &TfrmMain::AddToWorkingAlbum);
+  connect(browser, &TfrmDataBrowser::LargeImageRequested, this,
+          [this](const QList<int>& fotoIds) { OpenImageWindows(fotoIds); });
+  connect(browser, &TfrmDataBrowser::ExifInfoRequested, this, &TfrmMain::ShowExifInfo);
+  connect(browser, &TfrmDataBrowser::BrowseRequested, this,
+          [this](TBrowserType type, const QString& itemCaption, const QString& value) {
+            if (TfrmDataBrowser* other = OpenBrowser(type)) other->OpenOn(itemCaption, value);
+          });
+  // A viewer on the browser's photos is a work window like the others (not one to reopen next time).
+  connect(browser, &TfrmDataBrowser::ViewerOpened, this, [this](TfrmFotoViewer* viewer) { AdoptViewer(viewer, {}); });
   TWorkWindow description;
   description.Kind = TWindowKind::DataBrowser;
   description.RefreshKind = TRefreshKind::Browse;
   description.ShownClasses = {BrowserDefinition(type).Info.EntityClass};
   description.Reload = [browser] { browser->Refresh(); };
+  description.ContextActions = [browser] { return browser->ContextActions(); };
+  description.MenuName = BrowserDefinition(type).Info.KindWord;
+  description.Record = [browser]() -> std::optional<TFormRecord> {
+    // Search results name no selection to come back to.
+    TBrowseController& controller = browser->Controller();
+    if (!controller.ExplicitStatement().isEmpty() || !controller.Item()) return std::nullopt;
+    TFormRecord record;
+    record.ClassName = controller.Info().FormClass;
+    record.Kind = TFormRecord::TKind::Browse;
+    const QRect frame = browser->geometry();
+    record.Left = frame.x();
+    record.Top = frame.y();
+    record.Width = frame.width();
+    record.Height = frame.height();
+    record.SelItem = controller.Item()->Caption;
+    const int index = controller.ValueIndex();
+    const bool listed = index >= 0 && index < controller.Values().Count();
+    record.SelId =
+        controller.Item()->ById && listed ? QString::number(controller.Values().At(index).Id) : controller.ValueText();
+    return record;
+  };
   browser->resize(900, 500);
   RegisterWindow(browser, description);
   browser->show();
@@ -1091,8 +1136,17 @@ TfrmFotoViewer* TfrmMain::OpenViewer(const QString& itemCaption, int id) {
     viewer->setWindowTitle(QStringLiteral("Foto viewer - %1").arg(itemCaption));
     viewer->ShowSelection(itemCaption, id);
   }
+  viewer->resize(900, 600);
+  AdoptViewer(viewer, shown);
+  return viewer;
+}
+
+void TfrmMain::AdoptViewer(TfrmFotoViewer* viewer, std::shared_ptr<std::pair<QString, int>> shown) {
   connect(viewer, &TfrmFotoViewer::CatalogueChanged, this,
           [this, viewer](const QString& entityClass) { RefreshWindows(entityClass, viewer); });
+  connect(viewer, &TfrmFotoViewer::LargeImageRequested, this,
+          [this, viewer](const QList<int>& fotoIds) { OpenImageWindows(fotoIds, viewer); });
+  connect(viewer, &TfrmFotoViewer::ExifInfoRequested, this, &TfrmMain::ShowExifInfo);
   connect(viewer, &TfrmFotoViewer::AlbumChanged, this, [this, viewer](int) {
     RefreshWindows(QStringLiteral("TAlbum"), viewer);
     if (fAlbum) fAlbum->Reload();
@@ -1108,8 +1162,10 @@ TfrmFotoViewer* TfrmMain::OpenViewer(const QString& itemCaption, int id) {
     // An import fills the list itself.
     if (!viewer->ImportMode()) viewer->Refresh();
   };
+  description.ContextActions = [viewer] { return viewer->ContextActions(); };
+  description.MenuName = BrowserDefinition(TBrowserType::FotoViewer).Info.KindWord;
   description.Record = [viewer, shown]() -> std::optional<TFormRecord> {
-    if (shown->first.isEmpty()) return std::nullopt;
+    if (!shown || shown->first.isEmpty()) return std::nullopt;
     TFormRecord record;
     record.ClassName = QStringLiteral("TfrmFotoViewer");
     record.Kind = TFormRecord::TKind::Browse;
@@ -1122,12 +1178,10 @@ TfrmFotoViewer* TfrmMain::OpenViewer(const QString& itemCaption, int id) {
     record.SelId = QString::number(shown->second);
     return record;
   };
-  viewer->resize(900, 600);
   RegisterWindow(viewer, description);
   viewer->show();
   viewer->raise();
   viewer->activateWindow();
-  return viewer;
 }
 
 QList<TfrmFotoViewer*> TfrmMain::Viewers() const {
@@ -1159,6 +1213,71 @@ TfrmFotoViewer* TfrmMain::DefaultViewer() {
   return fDefaultViewer;
 }
 
+QList<TfrmImage*> TfrmMain::OpenImageWindows(const QList<int>& fotoIds, TfrmFotoViewer* from) {
+  QList<TfrmImage*> opened;
+  if (!ArchiveOpen()) return opened;
+  QPointer<TfrmFotoViewer> viewer = from;
+  for (const int fotoId : fotoIds) {
+    auto* image = new TfrmImage(this, fContext->Catalogue(), fotoId);
+    if (!image->Picture().HasPicture()) {
+      // Its file is not found (or not readable): skipped, as a browser's selection may hold many.
+      delete image;
+      continue;
+    }
+    image->setAttribute(Qt::WA_DeleteOnClose);
+    image->SetAlbumProvider([this] { return fAlbum ? fAlbum->Id() : -1; });
+    connect(image, &TfrmImage::AlbumChanged, this, [this, image](int) {
+      RefreshWindows(QStringLiteral("TAlbum"), image);
+      if (fAlbum) fAlbum->Reload();
+      if (fSideBar) fSideBar->UpdateAlbumLabel();
+    });
+    connect(image, &TfrmImage::CommandRequested, this, [this](const QString& caption, int) {
+      ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(caption)));
+    });
+    connect(image, &TfrmImage::BackRequested, this, [viewer] {
+      if (!viewer) return;
+      viewer->raise();
+      viewer->activateWindow();
+    });
+    connect(image, &TfrmImage::ScrollRequested, this, [viewer, image](int delta) {
+      if (!viewer) return;
+      viewer->StepPhotos(delta);
+      const QList<int> shown = viewer->SelectedPhotoIds();
+      if (!shown.isEmpty()) image->ShowPhoto(shown.first());
+    });
+    TWorkWindow description;
+    description.Kind = TWindowKind::ImageWindow;
+    RegisterWindow(image, description);
+    image->show();
+    image->raise();
+    opened << image;
+  }
+  if (!fotoIds.isEmpty() && opened.isEmpty()) ShowStatus(QStringLiteral("Image-file(s) not found."));
+  return opened;
+}
+
+void TfrmMain::ShowExifInfo(const QList<int>& fotoIds) {
+  if (!ArchiveOpen() || fotoIds.isEmpty()) return;
+  TfrmExifInfo* window = TfrmExifInfo::Instance(fContext->Catalogue());
+  // It closes with the program.
+  if (window->parentWidget() != this) window->setParent(this, window->windowFlags() | Qt::Window);
+  window->AddPhotos(fotoIds);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void TfrmMain::AddToWorkingAlbum(const QList<int>& fotoIds) {
+  if (!fAlbum || !fAlbum->IsSet() || fotoIds.isEmpty()) return;
+  const TAddToAlbumResult result = fAlbum->AddPhotos(std::vector<int>(fotoIds.cbegin(), fotoIds.cend()));
+  if (!result.Errors.isEmpty())
+    ShowStatus(result.Errors.first());
+  else if (result.Duplicates > 0)
+    ShowStatus(QStringLiteral("Some duplicates are ignored"));
+  if (result.Added > 0) RefreshWindows(QStringLiteral("TAlbum"));
+  if (fSideBar) fSideBar->UpdateAlbumLabel();
+}
+
 void TfrmMain::RestoreWindows() {
   const QString where = QStringLiteral("TfrmMain.RestoreWindows");
   const QList<TFormRecord> records = fSettings.FormList().RestoreEntries(fSettings.ArchiveState().ShowPreviousWindows,
@@ -1169,6 +1288,15 @@ void TfrmMain::RestoreWindows() {
       bool ok = false;
       const int id = record.SelId.toInt(&ok);
       window = OpenViewer(record.SelItem, ok ? id : -1);
+    } else {
+      for (const TBrowserType type : AllBrowserTypes()) {
+        if (type == TBrowserType::FotoViewer || BrowserDefinition(type).Info.FormClass != record.ClassName) continue;
+        if (TfrmDataBrowser* browser = OpenBrowser(type)) {
+          if (!record.SelItem.isEmpty()) browser->OpenOn(record.SelItem, record.SelId);
+          window = browser;
+        }
+        break;
+      }
     }
     if (!window) {
       Log(where, QStringLiteral("-- not restored: %1").arg(record.ClassName));

@@ -29,6 +29,7 @@ class TfrmAlbumTree;
 class TfrmDataBrowser;
 class TfrmTreeData;
 class TfrmFotoViewer;
+class TfrmImage;
 class TfrmSideBar;
 class TfrmQuickStart;
 class TWorkingAlbum;
@@ -69,6 +70,9 @@ class TfrmMain : public QMainWindow {
     QStringList ShownClasses;
     std::function<void()> Reload;
     std::function<std::optional<TFormRecord>()> Record;
+    // A browse window's context menu and the kind word it is merged under while the window is active.
+    std::function<QList<QAction*>()> ContextActions;
+    QString MenuName;
   };
   // A free window is placed at the next cascade position.
   void RegisterWindow(QWidget* window, const TWorkWindow& description, bool place = true);
@@ -96,9 +100,20 @@ class TfrmMain : public QMainWindow {
   TfrmFotoViewer* OpenViewer(const QString& itemCaption = {}, int id = -1);
   // An album in a viewer: the one selected in the window list, else the first one listed, else a new one.
   TfrmFotoViewer* ShowAlbumInViewer(int albumId);
+  // Connects a viewer to the other windows and lists it; shown is what it was opened on, kept for the
+  // next session (none: not reopened).
+  void AdoptViewer(TfrmFotoViewer* viewer, std::shared_ptr<std::pair<QString, int>> shown);
   // The viewer that shows imports; made when first needed.
   TfrmFotoViewer* DefaultViewer();
   QList<TfrmFotoViewer*> Viewers() const;
+  // "Large image": an image window for each photo whose picture is found (the others are skipped);
+  // from names the viewer the photos came from (it follows the image window's scroll keys). Answers
+  // the windows opened.
+  QList<TfrmImage*> OpenImageWindows(const QList<int>& fotoIds, TfrmFotoViewer* from = nullptr);
+  // "Show EXIF info": the one EXIF window, with these photos added to its list.
+  void ShowExifInfo(const QList<int>& fotoIds);
+  // "Add photo to album" of the browsers: the photos go into the working album; nothing without one.
+  void AddToWorkingAlbum(const QList<int>& fotoIds);
   // Opens the windows of the previous session that exist now, as saved at the last exit.
   void RestoreWindows();
   void ShowSideBar();
@@ -115,6 +130,8 @@ class TfrmMain : public QMainWindow {
   // caption hides it.
   void FillTreeMenu(const QMenu& popup, int tag, const QString& caption);
   void FillBrowseMenu(const QMenu& popup, int tag, const QString& caption);
+  // The active browse window's context menu goes into the browse entry (hidden for other windows).
+  void MergeBrowseMenu(const void* window);
   QToolBar* ContextToolBar() const { return fContextBar; }
   QAction* TreeMenuEntry() const { return fTreeMenuEntry; }
   QAction* BrowseMenuEntry() const { return fBrowseMenuEntry; }
@@ -199,6 +216,7 @@ class TfrmMain : public QMainWindow {
   QMenu* fBrowseMenu = nullptr;
   QAction* fTreeMenuEntry = nullptr;
   QAction* fBrowseMenuEntry = nullptr;
+  QMenu* fMergedPopup = nullptr;  // holds the active browse window's actions (not owned) while merged
   QListWidget* fWindowListView = nullptr;
   QString fLastStatus;
 

@@ -58,7 +58,8 @@ class Quill4Run : public ArchiveTest {
 
   static bool HasOpen(qint64 pid, const QString& file) {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+    // The descriptors are links: to files, folders, sockets and devices alike.
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
       if (fd.symLinkTarget() == file) return true;
     return false;
   }
@@ -107,8 +108,11 @@ TEST_F(Quill4Run, StartsOnTheRegisteredArchiveAndShutsDownInOrder) {
   }
   EXPECT_FALSE(log.join(QLatin1Char(10)).contains("Error connecting"))
       << log.filter("Error").join(QLatin1Char(10)).toStdString();
+  // Read as the program read it: a demo archive beside this test program is none of its business.
+  qputenv("QUILLORA_HOME", Home().toUtf8());
   TApplicationSettings saved(QDir(Home()).filePath("quill4.asf"), &secrets);
   saved.Load();
+  qunsetenv("QUILLORA_HOME");
   EXPECT_EQ(saved.CurrentAlbum(), -1);
   EXPECT_EQ(saved.ArchiveList().Count(), 1);
 }

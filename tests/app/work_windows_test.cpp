@@ -9,6 +9,7 @@
 #include "app/working_album.h"
 #include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_image.h"
 #include "browse/ui/frm_tree_data.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/ui/frm_album_tree.h"
@@ -19,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -243,6 +247,101 @@ TEST_F(WorkWindowsTest, PreviousSessionsViewerIsOpenedAgainWhereItWas) {
   ASSERT_NE(main.AlbumTree(), nullptr);
   // The list is refilled only at the next exit.
   EXPECT_EQ(fSettings->FormList().Count(), 0);
+}
+
+TEST_F(WorkWindowsTest, PreviousSessionsListBrowsersAreOpenedAgainOnTheirSelection) {
+  fSettings->ArchiveState().ShowPreviousWindows = true;
+  fSettings->ArchiveState().MaxPreviousWindows = 5;
+  {
+    TfrmMain& main = Start();
+    main.Action(QStringLiteral("acRepPhotos"))->trigger();
+    main.Action(QStringLiteral("acRepBatches"))->trigger();
+    QList<TfrmDataBrowser*> browsers = main.findChildren<TfrmDataBrowser*>();
+    ASSERT_EQ(browsers.size(), 2);
+    for (TfrmDataBrowser* browser : browsers) {
+      if (browser->Type() == TBrowserType::Fotos)
+        ASSERT_TRUE(browser->OpenOn(QStringLiteral("Series"), QStringLiteral("3")));
+      else
+        ASSERT_TRUE(browser->OpenOn(QStringLiteral("Year"), QStringLiteral("2024")));  // a text item
+      browser->setGeometry(browser->Type() == TBrowserType::Fotos ? 310 : 330, 240, 800, 500);
+    }
+    Stop();
+  }
+
+  TfrmMain& main = Start();
+  const QList<TfrmDataBrowser*> browsers = main.findChildren<TfrmDataBrowser*>();
+  ASSERT_EQ(browsers.size(), 2);
+  for (TfrmDataBrowser* browser : browsers) {
+    EXPECT_GE(main.WindowList().IndexOf(browser), 0);
+    if (browser->Type() == TBrowserType::Fotos) {
+      EXPECT_EQ(browser->Controller().Caption(), "Photo's by Series: Summer");
+      EXPECT_EQ(browser->Controller().Rows().Count(), 2);
+      EXPECT_EQ(browser->geometry().topLeft(), QPoint(310, 240));
+    } else {
+      EXPECT_EQ(browser->Controller().Caption(), "Batches by Year: 2024");
+      EXPECT_EQ(browser->geometry().topLeft(), QPoint(330, 240));
+    }
+  }
+}
+
+TEST_F(WorkWindowsTest, ActiveBrowseWindowsContextMenuIsMergedUnderItsKind) {
+  TfrmMain& main = Start();
+  main.Action(QStringLiteral("acRepPhotos"))->trigger();
+  main.Action(QStringLiteral("acRepBatches"))->trigger();
+  const struct {
+    TBrowserType type;
+    const char* kind;
+    const char* entry;
+  } cases[] = {{TBrowserType::Fotos, "Photo", "Change photographer"}, {TBrowserType::Films, "Batch", "Browse photo's"}};
+  for (const auto& c : cases) {
+    TfrmDataBrowser* browser = nullptr;
+    for (TfrmDataBrowser* b : main.findChildren<TfrmDataBrowser*>())
+      if (b->Type() == c.type) browser = b;
+    ASSERT_NE(browser, nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(browser, &activate);
+    EXPECT_TRUE(main.BrowseMenuEntry()->isVisible()) << c.kind;
+    EXPECT_EQ(main.BrowseMenuEntry()->text(), QString::fromLatin1(c.kind));
+    QStringList captions;
+    for (QAction* action : main.BrowseMenuEntry()->menu()->actions()) captions << action->text();
+    EXPECT_TRUE(captions.contains(QString::fromLatin1(c.entry))) << captions.join(", ").toStdString();
+    // The entries are the window's own: choosing one acts on the window.
+    EXPECT_TRUE(browser->ContextActions().contains(main.BrowseMenuEntry()->menu()->actions().first()));
+  }
+}
+
+TEST_F(WorkWindowsTest, LargeImageOpensAWindowPerPhotoWhosePictureIsFound) {
+  const QString picture = fDir.filePath("p1.jpg");
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  ASSERT_TRUE(image.save(picture));
+  RunOn(fArchive,
+        {QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = 1").arg(picture),
+         QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = 2")
+             .arg(fDir.filePath("gone.jpg"))});
+  TfrmMain& main = Start();
+
+  const QList<TfrmImage*> opened = main.OpenImageWindows({1, 2});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first()->FotoId(), 1);
+  EXPECT_EQ(opened.first()->windowTitle(), "Image:2024 / 001 - 001");
+  const int index = main.WindowList().IndexOf(opened.first());
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(main.WindowList().At(index).Kind, TWindowKind::ImageWindow);
+
+  EXPECT_TRUE(main.OpenImageWindows({2}).isEmpty());
+  EXPECT_EQ(main.LastStatus(), "Image-file(s) not found.");
+}
+
+TEST_F(WorkWindowsTest, BrowsersAddPhotosToTheWorkingAlbumOnly) {
+  TfrmMain& main = Start();
+  main.AddToWorkingAlbum({3});  // no working album: nothing happens
+  EXPECT_EQ(Scalar(fContext->Main(), "select count(*) from al_assoc").toInt(), 2);
+
+  ASSERT_TRUE(main.SelectWorkingAlbum(5));
+  main.AddToWorkingAlbum({2, 3});
+  EXPECT_EQ(Scalar(fContext->Main(), "select count(*) from al_assoc where parentid = 5").toInt(), 3);
+  EXPECT_EQ(main.LastStatus(), "Some duplicates are ignored");
 }
 
 TEST_F(WorkWindowsTest, PreviousWindowsStayClosedWhenSwitchedOff) {
