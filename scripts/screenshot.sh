@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of quill4 on the demo archive, on a virtual screen: the strip, the side bar with one of its
-# trees open, and the previous session's photo viewer on the demo batch.
+# trees open, and the previous session's photo viewer and photo browser on the demo batch.
 #   scripts/screenshot.sh OUT.png [GROUP]    GROUP: albums (default), series or batches
 # Uses build/bin (QUILLORA_BUILD_DIR overrides) and a fresh program folder in /tmp.
 set -euo pipefail
@@ -28,11 +28,13 @@ ASF=$HOME_DIR/quill4.asf
 sed -i -e 's/^TArchiveState.ShowPreviousWindows=.*/TArchiveState.ShowPreviousWindows=1/' \
        -e "s/^TSideBarState.pageIndex=.*/TSideBarState.pageIndex=$PAGE/" \
        -e 's/^TArchiveState.quickstart=.*/TArchiveState.quickstart=0/' \
+       -e 's/^TArchiveState.maxPreviousWindows=.*/TArchiveState.maxPreviousWindows=5/' \
        -e '/^TFormList\./d' "$ASF"
 BATCH=$(isql-fb -q -user SYSDBA "$HOME_DIR/demo.adb" <<<'select min(filmid) from film;' | awk 'NF==1 && $1 ~ /^[0-9]+$/ {print $1}')
 cat >> "$ASF" <<ASF
-TFormList.aantal=1
+TFormList.aantal=2
 TFormList.form0=classname=TfrmFotoViewer|top=140|left=220|width=1200|height=800|docked=False|selitem=Year/Batch|selid=$BATCH
+TFormList.form1=classname=TfrmBrowseFotos|top=620|left=700|width=880|height=360|docked=False|selitem=Year/batch|selid=$BATCH
 ASF
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
   '$BUILD/bin/quill4' & pid=\$!
