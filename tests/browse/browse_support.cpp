@@ -56,6 +56,16 @@ void BrowseTest::LinkAlbum(int album, int photo) {
            .arg(photo));
 }
 
+void BrowseTest::AddPhotos(int count) {
+  fDm.Database().StartTransaction();
+  for (int i = 0; i < count; ++i)
+    Exec(
+        QStringLiteral("insert into foto (fotoid, filmid, reportageid, kwaliteit, fotonr) values (%1, 20, 10, 3, '%2')")
+            .arg(1000 + i)
+            .arg(100 + i));
+  fDm.Database().Commit();
+}
+
 void BrowseTest::Fill() {
   AddCategory(1, QStringLiteral("Rock 'n' roll"));
   AddCategory(2, QStringLiteral("Plain"));

@@ -20,6 +20,8 @@ class BrowseTest : public CatalogueTest {
   void InsertPhoto(int id, int batch, int series, const QString& number, const QString& location, int quality = 3);
   void InsertBatch(int id, int series, const QString& year, const QString& number);
   void LinkAlbum(int album, int photo);
+  // count more photos in batch 20 (series 10), ids from 1000, numbered from 100; one transaction.
+  void AddPhotos(int count);
 
   // A browser of type on this archive, keeping its widths in fSettings.
   std::unique_ptr<TBrowseController> Browser(TBrowserType type);

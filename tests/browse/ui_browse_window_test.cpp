@@ -38,16 +38,6 @@ class BrowseWindowTest : public BrowseTest {
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
   }
-  // count more photos in batch 20, numbered from 100.
-  void AddPhotos(int count) {
-    fDm.Database().StartTransaction();
-    for (int i = 0; i < count; ++i)
-      Exec(QStringLiteral(
-               "insert into foto (fotoid, filmid, reportageid, kwaliteit, fotonr) values (%1, 20, 10, 3, '%2')")
-               .arg(1000 + i)
-               .arg(100 + i));
-    fDm.Database().Commit();
-  }
 };
 
 TEST_F(BrowseWindowTest, TheBatchBrowserFillsOnOpeningWithCaptionAndStatus) {

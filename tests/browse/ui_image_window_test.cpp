@@ -23,9 +23,7 @@ class ImageWindowTest : public CatalogueTest {
   void SetUp() override {
     CatalogueTest::SetUp();
     fImages = fDir.filePath(QStringLiteral("images"));
-    AddCategory(1, QStringLiteral("Family"));
-    AddSeries(2, 1, QStringLiteral("Holiday"));
-    AddBatch(3, 2, QStringLiteral("2024"), QStringLiteral("001"), fImages);
+    AddHolidayBatch(fImages);
   }
 
   // A catalogued camera picture with its stored thumbnail; answers the picture's path.

@@ -62,16 +62,6 @@ class PhotoBrowserTest : public BrowseTest {
     for (const int id : ids) count += Count(QStringLiteral("select count(*) from foto where fotoid = %1").arg(id));
     return count;
   }
-  // count more photos in batch 20, numbered from 100.
-  void AddPhotos(int count) {
-    fDm.Database().StartTransaction();
-    for (int i = 0; i < count; ++i)
-      Exec(QStringLiteral(
-               "insert into foto (fotoid, filmid, reportageid, kwaliteit, fotonr) values (%1, 20, 10, 3, '%2')")
-               .arg(1000 + i)
-               .arg(100 + i));
-    fDm.Database().Commit();
-  }
 };
 
 // --- layouts ----------------------------------------------------------------------------------------

@@ -42,9 +42,7 @@ class ViewerTest : public CatalogueTest {
   void SetUp() override {
     CatalogueTest::SetUp();
     fImages = fDir.filePath(QStringLiteral("images"));
-    AddCategory(1, QStringLiteral("Family"));
-    AddSeries(2, 1, QStringLiteral("Holiday"));
-    AddBatch(3, 2, QStringLiteral("2024"), QStringLiteral("001"), fImages);
+    AddHolidayBatch(fImages);
     AppSettings().SetBool(TBoolSetting::DeleteImageFileAllowed, true);
     AppSettings().SetBool(TBoolSetting::FileExistsDetection, true);
     fViewer = std::make_unique<TfrmFotoViewer>(nullptr, Catalogue());

@@ -56,6 +56,12 @@ void CatalogueTest::AddBatch(int id, int series, const QString& year, const QStr
            .arg(QuotedStr(year), QuotedStr(number), QuotedStr(folder)));
 }
 
+void CatalogueTest::AddHolidayBatch(const QString& folder) {
+  AddCategory(1, QStringLiteral("Family"));
+  AddSeries(2, 1, QStringLiteral("Holiday"));
+  AddBatch(3, 2, QStringLiteral("2024"), QStringLiteral("001"), folder);
+}
+
 void CatalogueTest::AddPhoto(int id, int batch, const QString& number, const QString& file,
                              const QString& defaultFile) {
   Exec(

@@ -25,6 +25,9 @@ class CatalogueTest : public ArchiveTest {
   void AddCategory(int id, const QString& name);
   void AddSeries(int id, int category, const QString& name);
   void AddBatch(int id, int series, const QString& year, const QString& number, const QString& folder = {});
+  // Category 1 "Family", series 2 "Holiday" and batch 3 (2024 / 001) filed in folder: the home of
+  // the photos most window tests make.
+  void AddHolidayBatch(const QString& folder);
   void AddPhoto(int id, int batch, const QString& number, const QString& file = {}, const QString& defaultFile = {});
   void AddKeyword(int id, const QString& keyword);
   void LinkKeyword(int photo, int keyword);

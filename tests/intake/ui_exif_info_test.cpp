@@ -27,9 +27,7 @@ class ExifInfoTest : public CatalogueTest {
   void SetUp() override {
     CatalogueTest::SetUp();
     fImages = fDir.filePath(QStringLiteral("images"));
-    AddCategory(1, QStringLiteral("Family"));
-    AddSeries(2, 1, QStringLiteral("Holiday"));
-    AddBatch(3, 2, QStringLiteral("2024"), QStringLiteral("001"), fImages);
+    AddHolidayBatch(fImages);
   }
   void TearDown() override {
     delete TfrmExifInfo::Instance(Catalogue());
