@@ -40,9 +40,10 @@ void TThumbnailLoader::Request(const QList<int>& ids) {
   }
   // Cached ones arrive from the event loop like the rest, so a view is never called back while it asks.
   for (const TThumbnail& hit : cached) {
-    fInFlight.insert(hit.FotoId);
-    QTimer::singleShot(0, this, [this, hit] {
-      if (fInFlight.remove(hit.FotoId)) Deliver(hit);
+    const quint64 serial = ++fSerial;
+    fInFlight.insert(hit.FotoId, serial);
+    QTimer::singleShot(0, this, [this, hit, serial] {
+      Arrived(hit, serial);
       if (fInFlight.isEmpty()) emit Idle();
     });
   }
@@ -51,13 +52,12 @@ void TThumbnailLoader::Request(const QList<int>& ids) {
   for (qsizetype at = 0; at < wanted.size(); at += kIdsPerStatement) {
     const QList<int> part = wanted.mid(at, kIdsPerStatement);
     QList<QPair<int, QByteArray>> blobs = ReadBlobs(part);
-    for (const int id : part) fInFlight.insert(id);
-    fBatches.push_back(TBatch{part, std::make_unique<QFutureWatcher<TThumbnail>>()});
+    const quint64 serial = ++fSerial;
+    for (const int id : part) fInFlight.insert(id, serial);
+    fBatches.push_back(TBatch{serial, part, std::make_unique<QFutureWatcher<TThumbnail>>()});
     TBatch* batch = &fBatches.back();
-    connect(batch->Watcher.get(), &QFutureWatcher<TThumbnail>::resultReadyAt, this, [this, batch](int index) {
-      const TThumbnail thumbnail = batch->Watcher->resultAt(index);
-      if (fInFlight.remove(thumbnail.FotoId)) Deliver(thumbnail);
-    });
+    connect(batch->Watcher.get(), &QFutureWatcher<TThumbnail>::resultReadyAt, this,
+            [this, batch](int index) { Arrived(batch->Watcher->resultAt(index), batch->Serial); });
     connect(batch->Watcher.get(), &QFutureWatcher<TThumbnail>::finished, this, [this, batch] { BatchFinished(batch); });
     batch->Watcher->setFuture(QtConcurrent::mapped(
         std::move(blobs), [](const QPair<int, QByteArray>& blob) { return Decode(blob.first, blob.second); }));
@@ -80,6 +80,13 @@ QList<QPair<int, QByteArray>> TThumbnailLoader::ReadBlobs(const QList<int>& ids)
   return blobs;
 }
 
+void TThumbnailLoader::Arrived(const TThumbnail& thumbnail, quint64 serial) {
+  const auto it = fInFlight.constFind(thumbnail.FotoId);
+  if (it == fInFlight.cend() || *it != serial) return;  // cancelled, forgotten or asked for anew
+  fInFlight.erase(it);
+  Deliver(thumbnail);
+}
+
 void TThumbnailLoader::Deliver(const TThumbnail& thumbnail) {
   const qsizetype bytes = thumbnail.Image.sizeInBytes();
   fCache.insert(thumbnail.FotoId, new TThumbnail(thumbnail), int(bytes / 1024) + 1);
@@ -87,8 +94,9 @@ void TThumbnailLoader::Deliver(const TThumbnail& thumbnail) {
 }
 
 void TThumbnailLoader::BatchFinished(TBatch* batch) {
-  // Ids whose decode was cancelled are no longer on their way.
-  for (const int id : batch->Ids) fInFlight.remove(id);
+  // Ids whose decode was cancelled are no longer on their way (unless asked for again since).
+  for (const int id : batch->Ids)
+    if (fInFlight.value(id) == batch->Serial) fInFlight.remove(id);
   for (auto it = fBatches.begin(); it != fBatches.end(); ++it)
     if (&*it == batch) {
       // The watcher is still in its own signal: let it go once control is back in the event loop.
@@ -101,6 +109,21 @@ void TThumbnailLoader::BatchFinished(TBatch* batch) {
 
 void TThumbnailLoader::Cancel() {
   for (TBatch& batch : fBatches) batch.Watcher->cancel();
+  if (fInFlight.isEmpty()) return;
+  fInFlight.clear();
+  EmitIdleSoon();
+}
+
+void TThumbnailLoader::Forget(int id) {
+  fCache.remove(id);
+  if (fInFlight.remove(id) > 0 && fInFlight.isEmpty()) EmitIdleSoon();
+}
+
+void TThumbnailLoader::EmitIdleSoon() {
+  // From the event loop: the caller may be in the middle of changing its view.
+  QTimer::singleShot(0, this, [this] {
+    if (fInFlight.isEmpty()) emit Idle();
+  });
 }
 
 TThumbnail TThumbnailLoader::Decode(int fotoId, const QByteArray& blob) {

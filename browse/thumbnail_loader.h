@@ -10,11 +10,11 @@
 //   loader.Cancel();             // the view moved on: decodes not yet started are dropped
 
 #include <QCache>
+#include <QHash>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <list>
@@ -47,8 +47,12 @@ class TThumbnailLoader : public QObject {
   void Request(const QList<int>& ids);
   // The cached thumbnail of id; false when it is not cached.
   bool Cached(int id, TThumbnail* thumbnail = nullptr) const;
-  // Drops the decodes that have not started; their thumbnails are not delivered (ask again later).
+  // Drops every read on its way: nothing asked for so far is delivered any more, and the same ids may
+  // be asked for again at once.
   void Cancel();
+  // The stored thumbnail of id changed: the cached one goes, and one already on its way is not
+  // delivered. The next Request reads it again.
+  void Forget(int id);
   // Thumbnails asked for and not yet delivered.
   int Pending() const { return int(fInFlight.size()); }
   void ClearCache() { fCache.clear(); }
@@ -63,15 +67,20 @@ class TThumbnailLoader : public QObject {
 
  private:
   struct TBatch {
+    quint64 Serial = 0;
     QList<int> Ids;
     std::unique_ptr<QFutureWatcher<TThumbnail>> Watcher;
   };
+  // Delivers the thumbnail when its id is still on its way for this request.
+  void Arrived(const TThumbnail& thumbnail, quint64 serial);
   void Deliver(const TThumbnail& thumbnail);
+  void EmitIdleSoon();
   void BatchFinished(TBatch* batch);
   QList<QPair<int, QByteArray>> ReadBlobs(const QList<int>& ids);
 
   TFbDatabase& fDb;
   QCache<int, TThumbnail> fCache;  // cost in kilobytes
-  QSet<int> fInFlight;
+  QHash<int, quint64> fInFlight;   // id -> the request it is on its way for
+  quint64 fSerial = 0;
   std::list<TBatch> fBatches;
 };

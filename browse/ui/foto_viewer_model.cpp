@@ -117,7 +117,6 @@ void TFotoViewerModel::Clear() {
   beginResetModel();
   fItems.clear();
   fWanted.clear();
-  fStale.clear();
   fThumbnails.Cancel();
   endResetModel();
 }
@@ -145,11 +144,10 @@ void TFotoViewerModel::Remove(int fotoId) {
 void TFotoViewerModel::Changed(int fotoId, bool thumbnailToo) {
   const int row = RowOf(fotoId);
   if (thumbnailToo) {
-    // The loader keeps no single-entry forget: the cache is read again as the view repaints.
-    fThumbnails.ClearCache();
+    // The old one, cached or on its way, is never shown again; the new one is read when painted.
+    fThumbnails.Forget(fotoId);
     if (row >= 0) {
       TImageItem& item = At(row);
-      if (item.ThumbState == TImageItem::TThumbState::Loading) fStale.insert(fotoId);
       item.Thumbnail = QImage();
       item.ThumbProblem.clear();
       item.ThumbState = TImageItem::TThumbState::Unknown;
@@ -161,14 +159,7 @@ void TFotoViewerModel::Changed(int fotoId, bool thumbnailToo) {
 void TFotoViewerModel::ThumbnailReady(int fotoId, const QImage& image, const QString& problem) {
   const int row = RowOf(fotoId);
   if (row < 0) return;
-  TImageItem& item = At(row);
-  if (fStale.remove(fotoId)) {
-    // The old thumbnail arrived after it changed: drop it and read the new one.
-    fThumbnails.ClearCache();
-    item.ThumbState = TImageItem::TThumbState::Unknown;
-  } else {
-    SetState(item, image, problem);
-  }
+  SetState(At(row), image, problem);
   emit dataChanged(index(row), index(row), {Qt::DecorationRole, Qt::ToolTipRole});
 }
 

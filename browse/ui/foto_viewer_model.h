@@ -8,7 +8,6 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QSet>
 #include <QTimer>
 
 #include <vector>
@@ -59,6 +58,5 @@ class TFotoViewerModel : public QAbstractListModel {
   mutable std::vector<TImageItem> fItems;  // the thumbnail state follows what painting asked for
   mutable QList<int> fWanted;              // asked for by this paint, read together
   mutable QTimer fRequestTimer;
-  QSet<int> fStale;  // the thumbnail changed while the old one was on its way
   bool fHints = true;
 };

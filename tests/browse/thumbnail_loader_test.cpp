@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 struct TDelivered {
@@ -43,8 +45,10 @@ class ThumbnailLoader : public BrowseTest {
     update.Execute();
   }
 
-  // Asks for ids and runs the event loop until the loader is idle (at most ten seconds).
-  QHash<int, TDelivered> Load(TThumbnailLoader& loader, const QList<int>& ids, bool cancel = false) {
+  // Asks for ids and runs the event loop until the loader is idle (at most ten seconds); between the
+  // request and the loop, meanwhile runs (a cancel, a change of the stored blobs, ...).
+  QHash<int, TDelivered> Load(TThumbnailLoader& loader, const QList<int>& ids, bool cancel = false,
+                              const std::function<void()>& meanwhile = {}) {
     QHash<int, TDelivered> delivered;
     QObject context;
     QObject::connect(&loader, &TThumbnailLoader::ThumbnailReady, &context,
@@ -59,6 +63,7 @@ class ThumbnailLoader : public BrowseTest {
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loader.Request(ids);
     if (cancel) loader.Cancel();
+    if (meanwhile) meanwhile();
     if (loader.Pending() > 0) loop.exec();
     EXPECT_EQ(loader.Pending(), 0);
     return delivered;
@@ -160,6 +165,51 @@ TEST_F(ThumbnailLoader, CancelledRequestsEndIdle) {
   for (const TDelivered& d : got) EXPECT_FALSE(d.Image.isNull());
   // Asked again, every one arrives.
   EXPECT_EQ(Load(loader, ids).size(), 4);
+}
+
+TEST_F(ThumbnailLoader, ACancelledReadCanBeAskedForAgainAtOnce) {
+  QList<int> ids;
+  for (const int id : {100, 101, 102, 105}) {
+    Store(id, Jpeg(id, QSize(2048, 1536)));
+    ids << id;
+  }
+  TThumbnailLoader loader(fDm.Database());
+  const auto got = Load(loader, ids, true, [&] { loader.Request(ids); });
+  ASSERT_EQ(got.size(), 4);
+  for (const TDelivered& d : got) {
+    EXPECT_EQ(d.Times, 1);
+    EXPECT_FALSE(d.Image.isNull());
+  }
+}
+
+TEST_F(ThumbnailLoader, AForgottenThumbnailIsReadAgainAndTheOldOneNeverArrives) {
+  const QByteArray before = Jpeg(100, QSize(2048, 1536));
+  const QByteArray after = Jpeg(200, QSize(64, 48));
+  const struct {
+    const char* name;
+    bool cachedFirst;  // forgotten once cached, else while the old one is on its way
+  } cases[] = {{"cached", true}, {"on its way", false}};
+  for (const auto& c : cases) {
+    Store(100, before);
+    TThumbnailLoader loader(fDm.Database());
+    if (c.cachedFirst) {
+      Load(loader, {100});
+      ASSERT_TRUE(loader.Cached(100)) << c.name;
+      Store(100, after);
+      loader.Forget(100);
+      EXPECT_FALSE(loader.Cached(100)) << c.name;
+      const auto got = Load(loader, {100});
+      EXPECT_EQ(got[100].Image.size(), QSize(64, 48)) << c.name;
+    } else {
+      const auto got = Load(loader, {100}, false, [&] {
+        Store(100, after);
+        loader.Forget(100);
+        loader.Request({100});
+      });
+      EXPECT_EQ(got[100].Times, 1) << c.name;
+      EXPECT_EQ(got[100].Image.size(), QSize(64, 48)) << c.name;
+    }
+  }
 }
 
 }  // namespace
