@@ -896,7 +896,14 @@ void TfrmFotoViewer::EditCopy() {
 void TfrmFotoViewer::DeleteCopy() {
   TCopy* copy = CurrentCopy();
   if (!copy || !fPrompts.Confirm(kDeleteCopyQuestion)) return;
+  // A picture that is no longer one of the photo's files would be lost track of: the original takes
+  // its place (a RAW original cannot be shown, so its developed picture stays).
+  const bool wasPicture = copy->FileName().compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0;
   fShown->RemoveCopy(copy);
+  if (wasPicture && !TGraphicsFormatCollection::Instance().IsRaw(fShown->FileName())) {
+    ResetToOriginal();
+    return;
+  }
   FillCopies();
   MarkDirty();
 }

@@ -553,13 +553,18 @@ TEST_F(ViewerTest, CopiesAreAddedMadeThePictureCycledAndDeleted) {
   fViewer->SaveProperties();
   EXPECT_EQ(Value("select omschrijving from reproducties where fotoid = 10").toString(), "print scan");
 
+  // The copy is the picture again: deleting it gives the picture back to the original.
+  ASSERT_EQ(Value("select defaultfilename from foto where fotoid = 10").toString(), copyFile);
   fViewer->SelectCopy(0);
   fViewer->DeleteCopy();
   EXPECT_EQ(asked, QStringList{TfrmFotoViewer::kDeleteCopyQuestion});
   EXPECT_TRUE(fViewer->CopyFiles().isEmpty());
   EXPECT_EQ(Count("select count(*) from reproducties"), 1);
+  EXPECT_EQ(fViewer->Picture().File(), original);
   fViewer->SaveProperties();
   EXPECT_EQ(Count("select count(*) from reproducties"), 0);
+  EXPECT_EQ(Value("select defaultfilename from foto where fotoid = 10").toString(), original);
+  EXPECT_EQ(LoadedThumbnail(10), originalThumbnail);
 }
 
 // A RAW original is left out of the cycle: the copies follow each other.
