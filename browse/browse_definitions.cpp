@@ -3,7 +3,8 @@
 namespace {
 
 // The photo browser and the thumbnail viewer list the same photos; their value lists follow batches,
-// series, keywords and albums.
+// series, keywords and albums. Lookups (series, quality, batch type and brand) are outer joins: a row
+// whose lookup is missing still lists, with that column empty.
 const QString kFilm = QStringLiteral("TFilm");
 const QString kReportage = QStringLiteral("TReportage");
 const QString kKeyword = QStringLiteral("TKeyword");
@@ -23,10 +24,10 @@ TBrowserDefinition Fotos() {
       "SELECT  foto.fotoid  as id, film.jaar || ' / ' || film.volgnr || ' - ' || foto.fotonr  as caption, "
       "foto.imageindex, foto.omschrijving, foto.filename as filename, foto.disklabel, foto.locatie, r.omschrijving "
       "as series, k.kwaliteit, foto.exifdate, foto.exiftime, foto.exifmake  || ' '   || foto.exifmodel as camera, "
-      "foto.exifwidth || ' x ' || foto.exifheight as dimensions, foto.exifdpi, foto.photographer FROM foto foto, "
-      "film film, kwaliteit k, reportage r ");
-  g.JoinClause = QStringLiteral(
-      " WHERE foto.filmid = film.filmid   AND foto.kwaliteit = k.kwaliteitid   AND r.reportageid = foto.reportageid");
+      "foto.exifwidth || ' x ' || foto.exifheight as dimensions, foto.exifdpi, foto.photographer FROM foto foto "
+      "LEFT JOIN kwaliteit k ON foto.kwaliteit = k.kwaliteitid LEFT JOIN reportage r ON r.reportageid = "
+      "foto.reportageid, film film ");
+  g.JoinClause = QStringLiteral(" WHERE foto.filmid = film.filmid");
   g.OrderClause = QStringLiteral("ORDER BY  2");
   g.RowIcon = 14;
   g.AddItem({QStringLiteral("Year/batch"),
@@ -42,7 +43,7 @@ TBrowserDefinition Fotos() {
              {},
              kReportage});
   g.AddItem({QStringLiteral("Quality"),
-             QStringLiteral("SELECT DISTINCT kwaliteit, kwaliteitid FROM kwaliteit ORDER BY kwaliteit"), true,
+             QStringLiteral("SELECT DISTINCT kwaliteit, kwaliteitid FROM kwaliteit ORDER BY kwaliteitid"), true,
              QStringLiteral(" AND foto.kwaliteit = %d")});
   g.AddItem({QStringLiteral("Location"),
              QStringLiteral("SELECT DISTINCT locatie,0 as id FROM reportage ORDER BY locatie"),
@@ -92,8 +93,9 @@ TBrowserDefinition FotoViewer(bool reverseBatch) {
       "foto.locatie, foto.omschrijving, film.jaar || ' / ' || film.volgnr || ' - ' || foto.fotonr as caption, "
       "film.volgnr, k.kwaliteit as quality, foto.kwaliteit as quality_index, afbeelding as image, exifdate, "
       "exiftime, exiffocallength, exifexposure, exifaperture, exifiso, exifwidth, exifheight, foto.filename as "
-      "originalfilename, foto.photographer as photographer FROM foto, film, kwaliteit k");
-  g.JoinClause = QStringLiteral(" WHERE foto.filmid = film.filmid   AND foto.kwaliteit = k.kwaliteitid");
+      "originalfilename, foto.photographer as photographer FROM foto LEFT JOIN kwaliteit k ON foto.kwaliteit = "
+      "k.kwaliteitid, film");
+  g.JoinClause = QStringLiteral(" WHERE foto.filmid = film.filmid");
   g.OrderClause = QStringLiteral(" ORDER BY 7");
   g.RowIcon = 14;
   const QString descending = reverseBatch ? QStringLiteral(" desc ") : QString();
@@ -113,7 +115,7 @@ TBrowserDefinition FotoViewer(bool reverseBatch) {
              {},
              kReportage});
   g.AddItem({QStringLiteral("Quality"),
-             QStringLiteral("SELECT DISTINCT kwaliteit, kwaliteitid FROM kwaliteit ORDER BY kwaliteit"), true,
+             QStringLiteral("SELECT DISTINCT kwaliteit, kwaliteitid FROM kwaliteit ORDER BY kwaliteitid"), true,
              QStringLiteral(" AND foto.kwaliteit = %d")});
   g.AddItem({QStringLiteral("Location"),
              QStringLiteral("SELECT DISTINCT locationoms,0 as id FROM location ORDER BY locationoms"),
@@ -140,9 +142,9 @@ TBrowserDefinition Films() {
   g.BaseSelect = QStringLiteral(
       "SELECT f.jaar || ' / ' || f.volgnr as caption,f.maand ,f.reportageid ,f.filmmerk ,f.filmtype ,f.asa "
       ",f.datum,f.imageindex,f.filedirectory,f.filestoragedevice,f.filestoragename,f.filmid as id, f.omschrijving, "
-      "m.merk, r.omschrijving as series, t.typeoms  FROM  film f, filmtype t, filmmerk m, reportage r ");
-  g.JoinClause = QStringLiteral(
-      " WHERE f.reportageid = r.reportageid  AND f.filmtype    = t.typeid  AND f.filmmerk    = m.merkid");
+      "m.merk, r.omschrijving as series, t.typeoms  FROM  film f LEFT JOIN filmtype t ON f.filmtype = t.typeid "
+      "LEFT JOIN filmmerk m ON f.filmmerk = m.merkid LEFT JOIN reportage r ON f.reportageid = r.reportageid ");
+  g.JoinClause = QStringLiteral(" WHERE 1 = 1 ");
   g.OrderClause = QStringLiteral(" ORDER BY 1");
   g.RowIcon = 13;
   g.AddItem({kAllValue, {}, false, {}});

@@ -16,7 +16,8 @@ int TSeriesTreeDrop::NewParentId(const TNode& dragged, const TNode& target) {
 bool TSeriesTreeDrop::Accepts(const TNode& dragged, const TNode& target) {
   if (dragged.Level != kSeriesLevel && dragged.Level != kBatchLevel) return false;
   const int parent = NewParentId(dragged, target);
-  return parent >= 0 && parent != dragged.ParentId;
+  // Key 0 is a stand-in node ("(No series)", "(No category)"): nothing is filed under it.
+  return parent > 0 && parent != dragged.ParentId;
 }
 
 bool TSeriesTreeDrop::Apply(TCatalogue& catalogue, const TNode& dragged, const TNode& target) {

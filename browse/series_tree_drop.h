@@ -25,7 +25,7 @@ class TSeriesTreeDrop {
   static int NewParentId(const TNode& dragged, const TNode& target);
   // Taken when the dragged node is not at the top level, the target lies one level above it or at the
   // same level, and the move changes something: the new parent is not the present one (so a node
-  // dropped on itself, its sibling or its own parent is refused).
+  // dropped on itself, its sibling or its own parent is refused), and the new parent is a real one.
   static bool Accepts(const TNode& dragged, const TNode& target);
   // Carries out an accepted drop in one transaction: a batch takes its photos that carried the old
   // series along to the new series, then is stored with the new series; a series is stored with the

@@ -19,20 +19,29 @@ TTreeData TTreeData::Definition(TTreeKind kind) {
   tree.fKind = kind;
   if (kind == TTreeKind::Batches) {
     tree.fCaption = QStringLiteral("Batches");
+    // Every batch is listed, with or without a series.
     tree.fQuery = QStringLiteral(
-        "SELECT     f.filmid, f.jaar, f.volgnr, f.reportageid, r.omschrijving FROM      film f, reportage r "
-        "WHERE     f.reportageid = r.reportageid ORDER BY  f.jaar, f.volgnr");
+        "SELECT     f.filmid, f.jaar, f.volgnr, f.reportageid, r.omschrijving FROM      film f LEFT JOIN reportage r "
+        "ON f.reportageid = r.reportageid ORDER BY  f.jaar, f.volgnr");
     tree.fLevels = {
         {62, QStringLiteral("jaar"), QStringLiteral("jaar"), QStringLiteral("TYear"), QStringLiteral("year")},
         {13, QStringLiteral("filmid"), QStringLiteral("volgnr"), QStringLiteral("TFilm"), QStringLiteral("year/batch")},
     };
   } else {
     tree.fCaption = QStringLiteral("Series");
+    // Series without a category and batches without a series are listed too, under the nodes "(No
+    // category)" and "(No series)" (key 0, which names no row): nothing in the archive is out of reach.
     tree.fQuery = QStringLiteral(
         "SELECT      f.filmid, f.jaar || ' / ' || f.volgnr as filmnaam, r.reportageid, r.omschrijving, "
         "c.categorieid, c.categorie FROM      categorie c left outer join reportage r on c.categorieid = "
-        "r.categorie left outer join film f on f.reportageid = r.reportageid ORDER BY  c.categorie, "
-        "r.omschrijving, 1");
+        "r.categorie left outer join film f on f.reportageid = r.reportageid "
+        "UNION ALL SELECT f.filmid, f.jaar || ' / ' || f.volgnr, r.reportageid, r.omschrijving, 0, '%1' "
+        "FROM reportage r left outer join film f on f.reportageid = r.reportageid "
+        "WHERE NOT EXISTS (SELECT 1 FROM categorie c WHERE c.categorieid = r.categorie) "
+        "UNION ALL SELECT f.filmid, f.jaar || ' / ' || f.volgnr, 0, '%2', 0, '%1' FROM film f "
+        "WHERE NOT EXISTS (SELECT 1 FROM reportage r WHERE r.reportageid = f.reportageid) "
+        "ORDER BY  6, 4, 1")
+                      .arg(kNoCategory, kNoSeries);
     tree.fLevels = {
         {92, QStringLiteral("categorieid"), QStringLiteral("categorie"), QStringLiteral("TCategorie"),
          QStringLiteral("Category")},

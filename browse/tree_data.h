@@ -45,6 +45,10 @@ struct TTreeSelection {
 
 class TTreeData {
  public:
+  // The series tree's stand-ins for a missing category or series.
+  static inline const QString kNoCategory = QStringLiteral("(No category)");
+  static inline const QString kNoSeries = QStringLiteral("(No series)");
+
   static TTreeData Definition(TTreeKind kind);
 
   TTreeKind Kind() const { return fKind; }

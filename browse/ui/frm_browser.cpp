@@ -267,6 +267,7 @@ void TfrmBrowser::ShowStatement(const QString& statement, const QString& caption
 }
 
 void TfrmBrowser::AfterLoad(int focusId) {
+  fLoaded = true;
   fModel->Reload();
   ApplyColumnWidths();
   if (fController->SortColumn() >= 0)
@@ -479,6 +480,9 @@ void TfrmBrowser::ApplySplit(int size) {
 
 void TfrmBrowser::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // A window whose caption names a value lists its rows when it first shows, whether or not a
+  // caller opened it on a selection: a caption over an empty list would say something untrue.
+  if (!fLoaded && fController->Item() && fController->ValueIndex() >= 0) Refresh();
   if (fPendingSplit < 0) return;
   // The splitter has its size only once the window is laid out.
   if (QLayout* layout = this->layout()) layout->activate();

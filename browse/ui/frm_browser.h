@@ -155,6 +155,7 @@ class TfrmBrowser : public QWidget {
   QProgressBar* fProgress = nullptr;
   QString fStatusText;
   QString fError;
+  bool fLoaded = false;    // rows were read at least once
   bool fSyncing = false;   // the combo boxes are set from the controller: their signals are ignored
   bool fApplying = false;  // column widths are set from the rows: not the user resizing
 };

@@ -64,7 +64,7 @@ TEST(BrowseStatement, ComposesTheFragmentsInOrderWithoutSeparators) {
   EXPECT_TRUE(sql.endsWith(QStringLiteral(" AND film.reportageid = 12ORDER BY  2"))) << sql.toStdString();
 
   const QString album = photos.Data->Statement(photos.Data->Item(QStringLiteral("Album")), TFilterValue::ById(5));
-  EXPECT_TRUE(album.contains(QStringLiteral("reportage r ,  al_assoc  WHERE foto.filmid"))) << album.toStdString();
+  EXPECT_TRUE(album.contains(QStringLiteral("film film ,  al_assoc  WHERE foto.filmid"))) << album.toStdString();
 }
 
 TEST(BrowseStatement, TextValuesStayInsideTheirLiteral) {

@@ -111,6 +111,44 @@ TEST_F(Narrowing, EachItemListsItsRows) {
   }
 }
 
+TEST_F(Narrowing, RowsWhoseLookupsAreMissingStillListWithThoseCellsEmpty) {
+  // As imports and older versions left them: no series, a quality, type and brand that name no row.
+  Fill();
+  InsertBatch(22, -1, QStringLiteral("2022"), QStringLiteral("009"));
+  Exec("update film set filmtype = 0, filmmerk = 0 where filmid = 22");
+  InsertPhoto(110, 22, -1, QStringLiteral("001"), QStringLiteral("Dam"), 0);
+  InsertPhoto(111, 20, 10, QStringLiteral("004"), QStringLiteral("Dam"), 99);
+  const TNarrowCase cases[] = {
+      {TBrowserType::Fotos, "Year/batch", "2022/009", {110}},
+      {TBrowserType::Fotos, "Year/batch", "2024/001", {100, 101, 102, 111}},
+      {TBrowserType::FotoViewer, "Year/Batch", "2022/009", {110}},
+      {TBrowserType::FotoViewer, "Year/Batch", "2024/001", {100, 101, 102, 111}},
+      {TBrowserType::Films, "( All )", "( All )", {22, 21, 20}},
+      {TBrowserType::Films, "Year", "2022", {22}},
+  };
+  for (const TNarrowCase& c : cases) {
+    SCOPED_TRACE(TypeName(c.Type).toStdString() + " " + c.Item + " " + c.Value);
+    auto browser = Browser(c.Type);
+    browser->Start();
+    browser->SelectItem(browser->Data().IndexOf(QString::fromUtf8(c.Item)));
+    const int entry = browser->Values().IndexOfText(QString::fromUtf8(c.Value));
+    ASSERT_GE(entry, 0);
+    browser->SelectValue(entry);
+    browser->Refresh();
+    EXPECT_EQ(AllIds(*browser), c.Ids) << browser->Statement().toStdString();
+    EXPECT_EQ(browser->ProgressMaximumValue(), int(c.Ids.size()));
+  }
+  // The missing lookups show as empty cells; the rest of the row is there.
+  auto photos = Browser(TBrowserType::Fotos);
+  photos->Start();
+  ASSERT_TRUE(photos->OpenOn(QStringLiteral("Year/batch"), QStringLiteral("22")));
+  const TBrowseRow& row = photos->Rows().Rows().at(0);
+  EXPECT_EQ(row.Texts.value(0), QStringLiteral("2022 / 009 - 001"));
+  EXPECT_EQ(row.Texts.value(3), QString());  // series
+  EXPECT_EQ(row.Texts.value(4), QString());  // quality
+  EXPECT_EQ(row.Texts.value(2), QStringLiteral("Dam"));
+}
+
 TEST_F(Narrowing, OpenOnAddressesItemsByCaptionAndIds) {
   Fill();
   auto photos = Browser(TBrowserType::Fotos);

@@ -55,6 +55,17 @@ TEST_F(TreeTest, BuildsTheLevelsOfBothTrees) {
   EXPECT_EQ(nodes[nodes[batch].Parent].Key, "10");
 }
 
+TEST_F(TreeTest, BatchesWithoutSeriesAndSeriesWithoutCategoryStillShow) {
+  // As an import without a chosen series leaves them, and as older archives hold them.
+  InsertBatch(23, -1, QStringLiteral("2022"), QStringLiteral("009"));
+  AddSeries(13, 0, QStringLiteral("Loose"));
+  InsertBatch(24, 13, QStringLiteral("2022"), QStringLiteral("010"));
+  EXPECT_EQ(Shape(Build(TTreeKind::Batches)), "2022[009,010],2023[005],2024[001,002]");
+  EXPECT_EQ(Shape(Build(TTreeKind::Series)),
+            "(No category)[(No series)[2022 / 009],Loose[2022 / 010]],Animals[Cats[2024 / 001,2024 / 002],Dogs],"
+            "Buildings[Towers[2023 / 005]],Empty");
+}
+
 TEST_F(TreeTest, AnEmptyArchiveBuildsNoNodes) {
   Exec("delete from foto");
   Exec("delete from film");
@@ -106,6 +117,9 @@ TEST(SeriesTreeDropRules, TakesOnlyMovesToAnotherParentOneLevelUp) {
       {"series onto a series of another category", cats, towers, true, 2},
       {"series onto a batch", cats, batch22, false, -1},
       {"category onto a category", category1, category2, false, -1},
+      {"batch onto the no-series stand-in", batch20, TNode{1, 0, 0}, false, 0},
+      {"series onto the no-category stand-in", cats, TNode{0, 0, -1}, false, 0},
+      {"batch out of the no-series stand-in", TNode{2, 23, 0}, dogs, true, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
