@@ -1,6 +1,7 @@
 #include "catalogue/dm_film.h"
 
 #include "catalogue/dm_foto.h"
+#include "catalogue/film.h"
 #include "common/log.h"
 #include "store/dm_main.h"
 
@@ -58,4 +59,29 @@ int TdmFilm::BatchId(const QString& year, int number) {
       TFbQuery::SingleValue(fMain.Database(), QStringLiteral("select filmid from film where jaar = %1 and volgnr = %2")
                                                   .arg(QuotedStr(year), QuotedStr(QString::asprintf("%.3d", number))));
   return id.isNull() ? -1 : id.toInt();
+}
+
+namespace {
+
+// id when it names a row of table, else the row called name, else the lowest id; id when the table is empty.
+int LookupOrDefault(TFbDatabase& db, const QString& table, const QString& idColumn, const QString& nameColumn,
+                    int id, const QString& name) {
+  const QString exists = QStringLiteral("select %1 from %2 where %1 = :id").arg(idColumn, table);
+  if (!TFbQuery::SingleValue(db, exists, {{QStringLiteral("id"), id}}).isNull()) return id;
+  const QVariant named = TFbQuery::SingleValue(
+      db, QStringLiteral("select min(%1) from %2 where %3 = :name").arg(idColumn, table, nameColumn),
+      {{QStringLiteral("name"), name}});
+  if (!named.isNull()) return named.toInt();
+  const QVariant first = TFbQuery::SingleValue(db, QStringLiteral("select min(%1) from %2").arg(idColumn, table));
+  return first.isNull() ? id : first.toInt();
+}
+
+}  // namespace
+
+void TdmFilm::SetDefaultLookups(TFilm& batch) {
+  TFbDatabase& db = fMain.Database();
+  batch.SetBrand(LookupOrDefault(db, QStringLiteral("filmmerk"), QStringLiteral("merkid"), QStringLiteral("merk"),
+                                 batch.Brand(), QStringLiteral("(none)")));
+  batch.SetFilmType(LookupOrDefault(db, QStringLiteral("filmtype"), QStringLiteral("typeid"),
+                                    QStringLiteral("typeoms"), batch.FilmType(), QStringLiteral("Digital")));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class TdmMain;
+class TFilm;
 
 class TdmFilm {
  public:
@@ -30,6 +31,10 @@ class TdmFilm {
   QString NextBatchNumber(const QString& year);
   // The batch with this year and number; -1 when there is none.
   int BatchId(const QString& year, int number);
+  // A batch whose brand or type names no row gets the brand "(none)" and the type "Digital" (rows
+  // every archive ships with; the first row of the list when an archive lacks them), so that lists
+  // joining them show it with a name.
+  void SetDefaultLookups(TFilm& batch);
 
  private:
   TdmMain& fMain;

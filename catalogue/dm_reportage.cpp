@@ -1,5 +1,6 @@
 #include "catalogue/dm_reportage.h"
 
+#include "catalogue/categorie.h"
 #include "catalogue/reportage.h"
 #include "common/log.h"
 #include "store/dm_main.h"
@@ -50,4 +51,36 @@ bool TdmReportage::TouchSeries(int seriesId) {
   if (series->Id() != seriesId || seriesId <= 0) return false;  // no such row
   series->MarkModified();
   return series->Save();
+}
+
+QString TdmReportage::ImportSeriesName(const QDate& day) {
+  return QStringLiteral("Import ") + day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+int TdmReportage::ImportSeries(const QDate& day) {
+  TFbDatabase& db = fMain.Database();
+  const QString name = ImportSeriesName(day);
+  const QVariant found = TFbQuery::SingleValue(
+      db, QStringLiteral("select min(reportageid) from reportage where omschrijving = :name"),
+      {{QStringLiteral("name"), name}});
+  if (!found.isNull()) return found.toInt();
+
+  const QString categoryName = QStringLiteral("Imports");
+  QVariant category = TFbQuery::SingleValue(
+      db, QStringLiteral("select min(categorieid) from categorie where categorie = :name"),
+      {{QStringLiteral("name"), categoryName}});
+  if (category.isNull()) {
+    auto made = TPersObj::CreateNew<TCategorie>();
+    made->SetName(categoryName);
+    if (!made->Save()) throw EDatabaseError(QStringLiteral("the category \"%1\" could not be saved").arg(categoryName));
+    category = made->Id();
+  }
+  auto series = TPersObj::CreateNew<TReportage>();
+  series->SetName(name);
+  series->SetCategory(category.toInt());
+  series->SetPeriodFrom(day.startOfDay());
+  series->SetPeriodUntil(day.startOfDay());
+  if (!series->Save()) throw EDatabaseError(QStringLiteral("the series \"%1\" could not be saved").arg(name));
+  Log(kModule + QStringLiteral(".ImportSeries"), QStringLiteral("-- new series: ") + name);
+  return series->Id();
 }

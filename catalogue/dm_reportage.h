@@ -7,6 +7,7 @@
 
 #include "catalogue/named_ids.h"
 
+#include <QDate>
 #include <QDateTime>
 
 class TdmMain;
@@ -36,6 +37,11 @@ class TdmReportage {
   // Loads the series, marks it modified and saves it: its change stamp becomes now (the lists
   // of recent series sort on it). False when there is no such series or the write failed.
   bool TouchSeries(int seriesId);
+
+  // The series an import files its batches under when the user chose none: "Import yyyy-MM-dd" of
+  // the day, in the category "Imports", both made on first use and found again after.
+  static QString ImportSeriesName(const QDate& day);
+  int ImportSeries(const QDate& day);
 
  private:
   TdmMain& fMain;

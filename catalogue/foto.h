@@ -181,7 +181,7 @@ class TFoto : public TPersObj {
   void RenewThumbnail();
 
   int fFilmId = 0;
-  int fQuality = 0;
+  int fQuality = 4;  // "Good", as imports give: lists join the quality, so a new photo has one
   QString fDiskLabel;
   QString fDescription;
   QString fFotoNr;

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_film.h"
+#include "catalogue/dm_reportage.h"
 #include "catalogue/reportage.h"
 #include "intake/import_controller.h"
 #include "intake/import_file_list.h"
@@ -19,6 +20,11 @@ TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& reques
   if (settings.FirstBatchYear() < 0) settings.SetFirstBatchYear(QDate::currentDate().year());
   if (settings.FirstBatchNo() < 0)
     settings.SetFirstBatchNo(catalogue.Film().NextBatchNumber(QString::number(settings.FirstBatchYear())).toInt());
+  // Every batch is filed under a series: without a choice, under the day's import series.
+  if (settings.TargetSeries() <= 0) {
+    const QDate day = settings.Date().isValid() ? settings.Date().date() : QDate::currentDate();
+    settings.SetTargetSeries(catalogue.Reportage().ImportSeries(day));
+  }
 
   TImportFileList list;
   list.SetProgress(QStringLiteral("Building import-file list"), -1);

@@ -27,7 +27,8 @@ struct TFolderImport {
 };
 
 // Runs the import of request.Sources with options and settings (a year and first batch number of
-// -1 become this year and its next free batch number). Raises when the target folder cannot be
+// -1 become this year and its next free batch number; no target series becomes the day's import
+// series). Raises when the target folder cannot be
 // made or a photo cannot be written; the totals tell the rest.
 TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& request, TImportOptions& options,
                               TImportSettings& settings);

@@ -10,6 +10,7 @@
 #include "catalogue/dm_locaties.h"
 #include "catalogue/dm_reportage.h"
 #include "catalogue/document.h"
+#include "catalogue/film.h"
 #include "catalogue/reportage.h"
 
 #include <QFile>
@@ -110,6 +111,47 @@ TEST_F(DataModulesTest, SeriesAndCategoryLookups) {
   EXPECT_EQ(tree[0].Category, QStringLiteral("Family"));
   EXPECT_EQ(tree[0].Series, TNamedIds({{"Birthday", 12}}));
   EXPECT_EQ(tree[1].Series, TNamedIds({{"Ireland", 11}, {"Norway", 10}}));
+}
+
+TEST_F(DataModulesTest, NewBatchesGetABrandAndTypeThatNameRows) {
+  const struct {
+    const char* Name;
+    int Brand, Type;
+    int WantBrand, WantType;
+  } cases[] = {
+      {"unset (as imports left them)", 0, 0, 1, 1},  // "(none)" and "Digital"
+      {"an import option never chosen", -1, -1, 1, 1},
+      {"chosen rows stay", 5, 3, 5, 3},
+      {"ids that name no row", 77, 99, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto batch = TPersObj::CreateNew<TFilm>();
+    batch->SetBrand(c.Brand);
+    batch->SetFilmType(c.Type);
+    Film().SetDefaultLookups(*batch);
+    EXPECT_EQ(batch->Brand(), c.WantBrand);
+    EXPECT_EQ(batch->FilmType(), c.WantType);
+  }
+  // An archive whose lists lack the shipped rows takes the first row there is.
+  Exec(QStringLiteral("delete from filmmerk where merk = '(none)'"));
+  auto batch = TPersObj::CreateNew<TFilm>();
+  Film().SetDefaultLookups(*batch);
+  EXPECT_EQ(batch->Brand(), 2);
+}
+
+TEST_F(DataModulesTest, TheDaysImportSeriesIsMadeOnceInTheImportsCategory) {
+  const QDate day(2026, 12, 13);
+  const int first = Reportage().ImportSeries(day);
+  EXPECT_EQ(Reportage().ImportSeries(day), first);
+  const int next = Reportage().ImportSeries(day.addDays(1));
+  EXPECT_NE(next, first);
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from categorie where categorie = 'Imports'")), 1);
+  EXPECT_EQ(Value(QStringLiteral("select omschrijving from reportage where reportageid = %1").arg(first)).toString(),
+            QStringLiteral("Import 2026-12-13"));
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from reportage r join categorie c on c.categorieid = r.categorie "
+                                 "where c.categorie = 'Imports'")),
+            2);
 }
 
 TEST_F(DataModulesTest, QualitiesInBothModules) {
