@@ -206,6 +206,7 @@ int CatalogueDemoPictures(const QString& archive, const QString& pictures) {
   batch->SetMonth(QString::number(QDate::currentDate().month()));
   batch->SetDate(QDateTime::currentDateTime());
   batch->SetFileDirectory(pictures);
+  catalogue.Film().SetDefaultLookups(*batch);
   if (!category->Save() || !series->Save() || !batch->Save())
     throw std::runtime_error("the demo batch could not be saved");
   int count = 0;
@@ -318,8 +319,7 @@ int CmdImport(const TGlobalOptions& options, const QStringList& args) {
   TCatalogue catalogue(dm);
   const TArchiveLocation location = ArchiveOf(options);
   if (!OpenArchive(dm, location)) return 1;
-  const int status = RunImport(catalogue, location.IsLocal() ? QFileInfo(location.Path).absolutePath() : QString(),
-                               args, options.Json);
+  const int status = RunImport(catalogue, args, options.Json);
   dm.Disconnect();
   return status;
 }

@@ -63,7 +63,7 @@ QString TextOption(QStringList& args, const QString& name, const QString& fallba
 
 }  // namespace
 
-int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QStringList& arguments, bool json) {
+int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   QStringList args = arguments;
   TImportOptions options;
   catalogue.Main().LoadImportOptions(options);
@@ -85,9 +85,9 @@ int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QString
       throw std::runtime_error(QStringLiteral("%1 does not exist").arg(source).toStdString());
 
   if (target.isEmpty()) {
-    if (archiveFolder.isEmpty())
+    target = catalogue.Main().DefaultImageFolder();
+    if (target.isEmpty())
       throw TUsageError(QStringLiteral("the archive has no import target directory: give --target DIR"));
-    target = QDir(archiveFolder).filePath(QStringLiteral("Images"));
   }
   options.SetTargetDirectory(QDir(target).absolutePath());
 
@@ -115,11 +115,11 @@ int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QString
       std::fprintf(stderr, "\r%d of %d", list.ProgressPosition() + 1, list.Count());
     else if (counter && text == QLatin1String("Finished import"))
       std::fprintf(stderr, "\r\033[K");
-    if (counter && (text.startsWith(QLatin1String("-- ")) || text.startsWith(QLatin1String("Copy failed")) ||
-                    text.startsWith(QLatin1String("Not catalogued"))))
-      std::fprintf(stderr, "\r\033[K");
-    if (text.startsWith(QLatin1String("-- ")) || text.startsWith(QLatin1String("Copy failed")) ||
-        text.startsWith(QLatin1String("Not catalogued"))) {
+    const bool problem = text.startsWith(QLatin1String("-- ")) || text.startsWith(QLatin1String("Copy failed")) ||
+                         text.startsWith(QLatin1String("Not catalogued")) ||
+                         text.startsWith(QLatin1String("Damaged picture"));
+    if (counter && problem) std::fprintf(stderr, "\r\033[K");
+    if (problem) {
       if (json)
         problems.append(text);
       else
@@ -142,17 +142,19 @@ int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QString
                   {QStringLiteral("photos"), totals.Photos},
                   {QStringLiteral("copies"), totals.Copies},
                   {QStringLiteral("failures"), totals.Failures},
+                  {QStringLiteral("damaged"), totals.Damaged},
                   {QStringLiteral("excluded"), totals.Excluded},
                   {QStringLiteral("messages"), problems},
                   {QStringLiteral("seconds"), seconds}};
     Line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
   } else {
     Line(QStringLiteral("Target: %1").arg(options.TargetPath()));
-    Line(QStringLiteral("Imported %1 groups: %2 photos, %3 files copied, %4 failures%5 in %6 s")
+    Line(QStringLiteral("Imported %1 groups: %2 photos, %3 files copied, %4 failures%5%6 in %7 s")
              .arg(totals.Groups)
              .arg(totals.Photos)
              .arg(totals.Copies)
              .arg(totals.Failures)
+             .arg(totals.Damaged ? QStringLiteral(", %1 damaged").arg(totals.Damaged) : QString())
              .arg(totals.Excluded ? QStringLiteral(", %1 excluded").arg(totals.Excluded) : QString())
              .arg(seconds, 0, 'f', 1));
     if (totals.Cancelled) Line(QStringLiteral("Stopped on request: the remaining groups were not imported."));

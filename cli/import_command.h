@@ -10,8 +10,8 @@ namespace quill::cli {
 
 extern const char* const kImportUsage;
 
-// args: FOLDER... and the options of kImportUsage. archiveFolder is the folder of a local archive
-// (empty for one on a server): the default target lies beside it.
-int RunImport(TCatalogue& catalogue, const QString& archiveFolder, const QStringList& args, bool json);
+// args: FOLDER... and the options of kImportUsage. Without --target the copies go to the archive's
+// default image folder (beside a local archive; an archive on a server needs --target).
+int RunImport(TCatalogue& catalogue, const QStringList& args, bool json);
 
 }  // namespace quill::cli

@@ -3,6 +3,7 @@
 
 #include "cli/model_commands.h"
 
+#include "browse/browse_controller.h"
 #include "catalogue/album.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/categorie.h"
@@ -15,15 +16,19 @@
 #include "catalogue/global_keywords.h"
 #include "catalogue/reportage.h"
 #include "common/vx_files.h"
+#include "store/application_settings.h"
 #include "store/dm_main.h"
+#include "store/secret_store.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 namespace quill::cli {
@@ -196,6 +201,7 @@ int Batch(TModelContext& m, QString verb, QStringList args) {
     b->SetDate(QDateTime::currentDateTime());
     if (description) b->SetDescription(*description);
     if (folder) b->SetFileDirectory(QFileInfo(*folder).absoluteFilePath());
+    m.Catalogue.Film().SetDefaultLookups(*b);
     SaveOrFail(*b, "batch");
     Print(QStringLiteral("Batch %1: %2").arg(b->Id()).arg(b->DisplayText()));
     return 0;
@@ -311,6 +317,62 @@ int Album(TModelContext& m, QString verb, QStringList args) {
 
 }  // namespace
 
+// The rows a list browser shows, through the same controller as the window: what a script sees is
+// what the user sees. The column widths it computes go to a settings file of its own, not the user's.
+int Browse(TModelContext& m, QString definition, QStringList args) {
+  static const std::vector<std::pair<const char*, TBrowserType>> kDefinitions = {
+      {"photos", TBrowserType::Fotos},   {"viewer", TBrowserType::FotoViewer}, {"batches", TBrowserType::Films},
+      {"series", TBrowserType::Series},  {"albums", TBrowserType::Albums},     {"websites", TBrowserType::Websites},
+      {"documents", TBrowserType::Documents}};
+  const auto found = std::find_if(kDefinitions.begin(), kDefinitions.end(),
+                                  [&](const auto& d) { return definition == QLatin1String(d.first); });
+  if (found == kDefinitions.end())
+    throw TUsageError(QStringLiteral("unknown browser \"%1\": photos, viewer, batches, series, albums, websites or "
+                                     "documents")
+                          .arg(definition));
+  const std::optional<QString> item = Option(args, QStringLiteral("--item"));
+  const std::optional<QString> value = Option(args, QStringLiteral("--value"));
+  NoMore(args);
+  if (value && !item) throw TUsageError(QStringLiteral("--value needs --item"));
+
+  QTemporaryDir scratch;
+  TMemorySecretStore secrets;
+  TApplicationSettings settings(scratch.filePath(TApplicationSettings::kFileName), &secrets);
+  TBrowseController browser(m.Catalogue.Main().Database(), BrowserDefinition(found->second), &settings);
+  if (item) {
+    if (!browser.OpenOn(*item, value.value_or(kAllValue))) {
+      QStringList captions;
+      for (const auto& i : browser.Data().Items()) captions << i->Caption;
+      throw TUsageError(QStringLiteral("%1 has no item \"%2\"; its items: %3")
+                            .arg(definition, *item, captions.join(QStringLiteral(", "))));
+    }
+  } else {
+    browser.Start();
+    browser.Refresh();
+  }
+  browser.FetchMore(-1);
+
+  const TBrowseRows& rows = browser.Rows();
+  QStringList columns{QStringLiteral("id")};
+  if (rows.Columns().empty())
+    columns << QStringLiteral("caption");
+  else
+    for (const TBrowseColumn& column : rows.Columns()) columns << column.Caption;
+  TTable table(columns);
+  for (const TBrowseRow& row : rows.Rows()) {
+    QVariantList cells{row.Item.Id};
+    if (rows.Columns().empty())
+      cells << row.Item.Caption;
+    else
+      for (const QString& text : row.Texts) cells << text;
+    table.Add(cells);
+  }
+  if (!m.Json) Print(browser.Caption());
+  table.Print(m.Json);
+  if (!m.Json) Print(QStringLiteral("%1: %2").arg(browser.Info().RowNoun).arg(rows.Count()));
+  return 0;
+}
+
 const std::vector<TModelCommand>& ModelCommands() {
   static const std::vector<TModelCommand> commands = {
       {"category", "category list|add NAME|delete ID", "the categories; deleting one deletes its series", Category},
@@ -323,6 +385,8 @@ const std::vector<TModelCommand>& ModelCommands() {
       {"keyword", "keyword list", "the archive's keywords", Keyword},
       {"album", "album list|add NAME [--category ID]|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID",
        "albums and the photos in them", Album},
+      {"browse", "browse photos|viewer|batches|series|albums|websites|documents [--item ITEM --value VALUE]",
+       "the rows a list browser shows, on one selection item and value (a by-id item takes the id)", Browse},
   };
   return commands;
 }

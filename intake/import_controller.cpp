@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -100,6 +102,21 @@ TImportController::TImportController(TCatalogue& catalogue, const TImportOptions
       fNoRawPicture(AppSettings().NoRawThumbnailPath()),
       fNoMoviePicture(AppSettings().NoMovieThumbnailPath()) {}
 
+namespace {
+
+// The thumbnail of a picture of which nothing decodes: grey, crossed out, so it stands out in a viewer.
+QImage DamagedPlaceholder() {
+  QImage image(256, 192, QImage::Format_RGB32);
+  image.fill(QColor(128, 128, 128));
+  QPainter painter(&image);
+  painter.setPen(QPen(QColor(200, 40, 40), 6));
+  painter.drawLine(40, 30, 216, 162);
+  painter.drawLine(216, 30, 40, 162);
+  return image;
+}
+
+}  // namespace
+
 TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const {
   TPreparedGroup prepared;
   const QString image = group.TargetImagePath();
@@ -159,18 +176,28 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
     else
       prepared.PictureFile = image;
 
+    if (prepared.PictureFile == image) prepared.PictureSize = QImageReader(image).size();
     QString problem;
     prepared.Thumbnail = MakeThumbnail(prepared.PictureFile, &problem);
     if (!prepared.Thumbnail.isNull()) prepared.ThumbnailJpeg = ThumbnailToJpeg(prepared.Thumbnail);
-    // A RAW file or movie keeps its placeholder when even that cannot be read; a picture whose own
-    // data is broken is not catalogued.
+    // A picture whose data is damaged is catalogued all the same (its file is copied and the photo
+    // may be repaired or replaced later) with what decodes, or a placeholder, and a warning. Only a
+    // file that is no picture at all stays out of the archive.
     // Some cameras leave a few stray bytes before the end marker: the picture is whole.
     if (problem.contains(QLatin1String("extraneous bytes before marker"))) problem.clear();
     const bool ownPicture = prepared.PictureFile == image;
-    if (ownPicture && (prepared.Thumbnail.isNull() || !problem.isEmpty()))
-      prepared.Damage = problem.isEmpty() ? QStringLiteral("no picture could be read") : problem;
-    else if (prepared.Thumbnail.isNull())
+    if (ownPicture && prepared.Thumbnail.isNull() && QImageReader::imageFormat(image).isEmpty()) {
+      prepared.Damage = QStringLiteral("not a picture");
+    } else if (ownPicture && (prepared.Thumbnail.isNull() || !problem.isEmpty())) {
+      const QString reason = problem.isEmpty() ? QStringLiteral("no picture could be read") : problem;
+      if (prepared.Thumbnail.isNull()) {
+        prepared.Thumbnail = DamagedPlaceholder();
+        prepared.ThumbnailJpeg = ThumbnailToJpeg(prepared.Thumbnail);
+      }
+      prepared.Warning = QStringLiteral("Damaged picture %1: %2").arg(group.SourceFileName(), reason);
+    } else if (prepared.Thumbnail.isNull()) {
       prepared.Notes << QStringLiteral("No thumbnail could be made of %1").arg(prepared.PictureFile);
+    }
   } catch (const std::exception& e) {
     prepared.Damage = QString::fromUtf8(e.what());
   }
@@ -218,6 +245,11 @@ void TImportController::SetFields(TFoto& photo, const TExtendedFileInfo& group, 
   photo.RequestThumbnail();
 
   if (fOptions.ImportExif() && prepared.HasExif) prepared.Exif.ApplyTo(photo);
+  // Without the camera's dimensions the lists would say "0 x 0": the picture's own size stands in.
+  if ((photo.ExifWidth() <= 0 || photo.ExifHeight() <= 0) && prepared.PictureSize.isValid()) {
+    photo.SetExifWidth(prepared.PictureSize.width());
+    photo.SetExifHeight(prepared.PictureSize.height());
+  }
 
   if (photo.Photographer().isEmpty() || !fOptions.UseCameraOwner())
     photo.SetPhotographer(fSettings.Photographer());

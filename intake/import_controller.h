@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +41,11 @@ struct TPreparedGroup {
   QString PictureFile;   // what the photo shows: target image, movie picture or a placeholder
   QImage Thumbnail;      // made from PictureFile
   QByteArray ThumbnailJpeg;
-  // Why the picture cannot be catalogued (damaged or unreadable image data); empty when it can.
+  // Why the file cannot be catalogued (it is no picture at all); empty when it can.
   QString Damage;
+  // Why the picture is catalogued with a partial or placeholder thumbnail (damaged image data).
+  QString Warning;
+  QSize PictureSize;    // the picture's pixels as its header gives them (invalid when unknown)
   QStringList Written;  // files made here beside the copies (developed picture, preview)
   QStringList Notes;    // lines for the progress log
 };

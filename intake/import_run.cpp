@@ -111,6 +111,7 @@ void TImportRun::StartBatch(const TExtendedFileInfo& opener, int position) {
   batch->SetMonth(QString::asprintf("%.2d", settings.Date().date().month()));
   batch->SetBrand(fOptions.Brand());
   batch->SetFilmType(fOptions.FilmType());
+  fCatalogue.Film().SetDefaultLookups(*batch);
   batch->SetIso(settings.ISO());
   batch->SetDate(settings.Date());
   fBatch = &fList.AddBatch(std::move(batch));
@@ -192,6 +193,11 @@ int TImportRun::Execute(const TProgress& progress) {
       chunk.emplace();
       chunkClock.start();
       TPersObj::ReserveIds(db, photoClass, std::min<int>(kChunkGroups, static_cast<int>(pending.size()) + 1));
+    }
+    if (!prepared.Warning.isEmpty()) {
+      ++fTotals.Damaged;
+      Log(kWhere, prepared.Warning);
+      Report(prepared.Warning, next.Position);
     }
     inChunk.emplace_back(next.Group, prepared.Written);
     ++fTotals.Photos;

@@ -25,7 +25,8 @@ struct TImportTotals {
   int Groups = 0;    // groups in the list
   int Photos = 0;    // photo rows made
   int Copies = 0;    // files copied (the run's result)
-  int Failures = 0;  // groups not catalogued: failed copies and unreadable pictures
+  int Failures = 0;  // groups not catalogued: failed copies and files that are no pictures
+  int Damaged = 0;   // photos catalogued with damaged picture data (a partial or placeholder thumbnail)
   int Excluded = 0;  // groups skipped by the exclusion list
   int Batches = 0;   // batches started (new ones and a continued one)
   bool Cancelled = false;

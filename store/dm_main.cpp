@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "store/persistence.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
@@ -122,6 +123,11 @@ void TdmMain::Connect(const QString& path, const QString& server) {
     }
     throw;
   }
+}
+
+QString TdmMain::DefaultImageFolder() const {
+  if (!fDb.IsOpen() || fPath.isEmpty() || fDb.DatabaseString() != fPath) return {};
+  return QDir(QFileInfo(fPath).absolutePath()).filePath(QStringLiteral("Images"));
 }
 
 void TdmMain::Disconnect() noexcept {

@@ -65,6 +65,9 @@ class TdmMain {
   bool IsConnected() const { return fDb.IsOpen(); }
   TState State() const { return fState; }
   QString DatabasePath() const { return fPath; }
+  // Where imports put their copies when the import options name no folder: "Images" beside a
+  // local archive's database file; empty for an archive on a server (its folders are not ours).
+  QString DefaultImageFolder() const;
 
   void ExecSQL(const QString& statement);
   void ExecSQLDirect(const QString& statement);

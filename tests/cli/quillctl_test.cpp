@@ -1,5 +1,7 @@
 // quillctl as a script sees it: exit status, one error line, readable output.
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "qt_printers.h"
 
@@ -164,8 +168,9 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
       common + QStringList{camera, "--target", target, "--year", "2023", "--batch", "4", "--keywords", "zoo;cameras"});
   ASSERT_EQ(first.status, 0) << first.err.toStdString();
   EXPECT_TRUE(first.out.contains(QStringLiteral("Batch 2023 /  004 (new): ") + camera)) << first.out.toStdString();
-  EXPECT_TRUE(first.out.contains(QStringLiteral("Not catalogued: ") + camera + QStringLiteral("/corrupted.jpg")));
-  EXPECT_TRUE(first.out.contains(QStringLiteral("Imported 21 groups: 20 photos, 21 files copied, 1 failures")))
+  EXPECT_TRUE(first.out.contains(QStringLiteral("Damaged picture ") + camera + QStringLiteral("/corrupted.jpg")));
+  EXPECT_TRUE(
+      first.out.contains(QStringLiteral("Imported 21 groups: 21 photos, 21 files copied, 0 failures, 1 damaged")))
       << first.out.toStdString();
 
   const TRun second = Run(QStringList{"--json"} + common +
@@ -192,3 +197,78 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
   }
 }
+
+namespace {
+
+// The ids in a `browse --json` answer, in list order.
+QList<int> Ids(const QString& json) {
+  QList<int> ids;
+  for (const QJsonValue& row : QJsonDocument::fromJson(json.toUtf8()).array())
+    ids << row.toObject().value(QStringLiteral("id")).toInt();
+  return ids;
+}
+
+// A photographer's first hour: a card imported without choosing anything, then looked at. Every
+// imported photo is listed for its batch, its series and its quality, in the photo browser and the
+// viewer, and its batch by the batch browser; the data is made by the program's own import only.
+TEST_F(QuillctlTest, EveryImportedPhotoIsListedByTheBrowsers) {
+  const QString folder = fHome.filePath(QStringLiteral("data"));
+  ASSERT_EQ(Run({QStringLiteral("new-archive"), QStringLiteral("Card"), folder}).status, 0);
+  const QString camera = QFileInfo(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg")).canonicalFilePath();
+  const TRun imported = Run({QStringLiteral("--json"), QStringLiteral("import"), camera});
+  ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+  const QJsonObject summary = QJsonDocument::fromJson(imported.out.toUtf8()).object();
+  const int photos = summary.value(QStringLiteral("photos")).toInt();
+  EXPECT_EQ(photos, int(QDir(camera).entryList({QStringLiteral("*.jpg")}).size()));
+  // Beside the archive, as no target was given.
+  EXPECT_TRUE(summary.value(QStringLiteral("target")).toString().startsWith(folder + QStringLiteral("/Images/")));
+  const QString batch = QString::number(
+      summary.value(QStringLiteral("batches")).toArray().at(0).toObject().value(QStringLiteral("id")).toInt());
+
+  const auto browse = [this](QStringList args) {
+    const TRun run = Run(QStringList{QStringLiteral("--json"), QStringLiteral("browse")} + args);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    return run.out;
+  };
+  const QString batches = browse({QStringLiteral("batches")});
+  ASSERT_EQ(Ids(batches), QList<int>{batch.toInt()});
+  const QJsonObject row = QJsonDocument::fromJson(batches.toUtf8()).array().at(0).toObject();
+  const QString series = QStringLiteral("Import ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_EQ(row.value(QStringLiteral("Series")).toString(), series);
+  EXPECT_EQ(row.value(QStringLiteral("Type")).toString(), QStringLiteral("Digital"));
+  EXPECT_EQ(row.value(QStringLiteral("Brand")).toString(), QStringLiteral("(none)"));
+
+  const QList<int> seriesIds = Ids(browse({QStringLiteral("series")}));
+  ASSERT_EQ(seriesIds.size(), 1);
+  const QString seriesId = QString::number(seriesIds[0]);
+  const QList<int> byBatch = Ids(browse({"photos", "--item", "Year/batch", "--value", batch}));
+  EXPECT_EQ(byBatch.size(), photos);
+  const struct {
+    QStringList Args;
+  } views[] = {
+      {{"photos", "--item", "Series", "--value", seriesId}},
+      {{"photos", "--item", "Quality", "--value", "4"}},
+      {{"viewer", "--item", "Year/Batch", "--value", batch}},
+      {{"viewer", "--item", "Series", "--value", seriesId}},
+      {{"viewer", "--item", "Quality", "--value", "4"}},
+  };
+  for (const auto& view : views) {
+    QList<int> ids = Ids(browse(view.Args));
+    std::sort(ids.begin(), ids.end());
+    QList<int> expected = byBatch;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected) << view.Args.join(' ').toStdString();
+  }
+
+  // People read a caption, the columns and a count.
+  const TRun people = Run({"browse", "photos", "--item", "Year/batch", "--value", batch});
+  EXPECT_TRUE(people.out.startsWith(QStringLiteral("Photo's by Year/batch: "))) << people.out.toStdString();
+  EXPECT_TRUE(people.out.contains(QStringLiteral("Records: %1").arg(photos)));
+
+  const struct {
+    QStringList Args;
+  } wrong[] = {{{"browse", "pictures"}}, {{"browse", "photos", "--value", "1"}}, {{"browse", "photos", "--item", "Colour"}}};
+  for (const auto& w : wrong) EXPECT_EQ(Run(w.Args).status, 2) << w.Args.join(' ').toStdString();
+}
+
+}  // namespace

@@ -177,22 +177,23 @@ class ImportRunTest : public CatalogueTest {
   QStringList fLines;
 };
 
-// The shared camera JPEGs: every readable one is catalogued with its thumbnail and EXIF, the
-// broken one is reported, the sources stay as they were, and a second run into the same batch
-// goes on with the numbering.
+// The shared camera JPEGs: every one is catalogued with its thumbnail and EXIF, the damaged one
+// with what decodes of it and a warning; the sources stay as they were, and a second run into the
+// same batch goes on with the numbering.
 TEST_F(ImportRunTest, CameraFolderIsCataloguedAndASecondRunContinuesTheBatch) {
   const auto before = Snapshot(kCameraFolder);
   const int pictures = static_cast<int>(QDir(kCameraFolder).entryList({QStringLiteral("*.jpg")}).size());
 
   const TImportTotals first = Import({kCameraFolder});
   EXPECT_EQ(first.Groups, pictures);
-  EXPECT_EQ(first.Photos, pictures - 1);
-  EXPECT_EQ(first.Failures, 1);
-  EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + kCameraFolder + QStringLiteral("/corrupted.jpg")));
+  EXPECT_EQ(first.Photos, pictures);
+  EXPECT_EQ(first.Failures, 0);
+  EXPECT_EQ(first.Damaged, 1);
+  EXPECT_TRUE(Reported(QStringLiteral("Damaged picture ") + kCameraFolder + QStringLiteral("/corrupted.jpg")));
   EXPECT_EQ(Snapshot(kCameraFolder), before);
 
   auto rows = Rows();
-  ASSERT_EQ(static_cast<int>(rows.size()), pictures - 1);
+  ASSERT_EQ(static_cast<int>(rows.size()), pictures);
   for (const auto& [key, row] : rows) {
     SCOPED_TRACE(key.toStdString());
     EXPECT_EQ(row.Batch, QStringLiteral("2024/001"));
@@ -210,8 +211,6 @@ TEST_F(ImportRunTest, CameraFolderIsCataloguedAndASecondRunContinuesTheBatch) {
     EXPECT_EQ(q.Value(1).toString(), StrippedCameraText(QString::fromUtf8(exiv2.readAllStandardOutput())))
         << q.Value(0).toString().toStdString();
   }
-  // The broken picture's number is used all the same and its copy is gone.
-  EXPECT_FALSE(TargetFiles().contains(QStringLiteral("corrupted.jpg")));
   ExpectNoRowPointsToMissingFile();
 
   fLines.clear();
@@ -435,17 +434,23 @@ TEST_F(ImportRunTest, BadInputIsReportedAndTheRunGoesOn) {
     if (list.ProgressText().startsWith(QLatin1String("Start copying"))) QFile::remove(vanishing);
     return false;
   });
-  EXPECT_EQ(totals.Photos, 4);
-  EXPECT_EQ(totals.Failures, 3);
+  EXPECT_EQ(totals.Photos, 5);
+  EXPECT_EQ(totals.Failures, 2);
+  EXPECT_EQ(totals.Damaged, 1);
   // A RAW file nothing can read is kept, with the placeholder as its picture.
   EXPECT_EQ(Value(QStringLiteral("select defaultfilename from foto where omschrijving = 'unknown'")).toString(),
             ProgramFile("NoRawThumbnail.jpg"));
   EXPECT_TRUE(Reported(QStringLiteral("-- The RAW file ")));
   EXPECT_TRUE(Reported(QStringLiteral("Copy failed")));
-  EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("c/broken.jpg"))));
-  EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("d/noise.jpg"))));
+  // Half a picture is catalogued with the half that decodes; noise is no picture at all.
+  EXPECT_TRUE(Reported(QStringLiteral("Damaged picture ") + QDir(fSources).filePath(QStringLiteral("c/broken.jpg"))));
+  EXPECT_FALSE(ThumbnailFromBlob(Value(QStringLiteral("select afbeelding from foto where omschrijving = 'broken'"))
+                                     .toByteArray())
+                   .isNull());
+  EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("d/noise.jpg")) +
+                       QStringLiteral(": not a picture")));
   ExpectNoRowPointsToMissingFile();
-  EXPECT_EQ(TargetFiles().size(), 4);
+  EXPECT_EQ(TargetFiles().size(), 5);
   auto after = Snapshot(fSources);
   after[vanishing] = before.at(vanishing);
   EXPECT_EQ(after, before);
