@@ -2,6 +2,8 @@
 
 #include "intake/photo_info.h"
 
+#include <QSet>
+
 TExifData::TExifData() {
   const auto group = [this](const char* title, std::initializer_list<const char*> names) {
     QStringList list;
@@ -58,8 +60,16 @@ QStringList TExifData::Lines(int n) const {
 void TExifData::Distribute(const QStringList& lines) {
   for (TExifStrings& group : fGroups) {
     group.Clear();
-    for (const QString& line : lines)
-      if (group.Holds(line.section(u'=', 0, 0))) group.Add(line);
+    // A camera's maker notes and the thumbnail's directory repeat names of the main directory
+    // ("FocalLength", "XResolution"); the first, the picture's own, is the one shown.
+    QSet<QString> given;
+    for (const QString& line : lines) {
+      const QString name = line.section(u'=', 0, 0);
+      if (group.Holds(name) && !given.contains(name.toLower())) {
+        given.insert(name.toLower());
+        group.Add(line);
+      }
+    }
   }
 }
 

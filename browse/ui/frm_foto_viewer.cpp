@@ -41,12 +41,14 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -278,7 +280,12 @@ void TfrmFotoViewer::BuildWindow() {
   form->addRow(saveRow);
   fSave->hide();
   fCancel->hide();
-  fTabs->addTab(properties, QStringLiteral("Properties"));
+  // The form scrolls rather than taking the picture's room.
+  auto* propertiesScroll = new QScrollArea;
+  propertiesScroll->setWidget(properties);
+  propertiesScroll->setWidgetResizable(true);
+  propertiesScroll->setFrameShape(QFrame::NoFrame);
+  fTabs->addTab(propertiesScroll, QStringLiteral("Properties"));
   fExif = new QTreeWidget;
   fExif->setHeaderLabels({QStringLiteral("Common properties"), QString()});
   fTabs->addTab(fExif, QStringLiteral("Exif"));
@@ -295,13 +302,20 @@ void TfrmFotoViewer::BuildWindow() {
   connect(fSave, &QPushButton::clicked, this, &TfrmFotoViewer::SaveProperties);
   connect(fCancel, &QPushButton::clicked, this, &TfrmFotoViewer::CancelProperties);
 
-  auto* right = new QSplitter(Qt::Vertical);
-  right->addWidget(fPane);
-  right->addWidget(fTabs);
-  right->setStretchFactor(0, 3);
+  fRightSplitter = new QSplitter(Qt::Vertical);
+  fRightSplitter->addWidget(fPane);
+  fRightSplitter->addWidget(fTabs);
+  fRightSplitter->setStretchFactor(0, 3);
+  fRightSplitter->setStretchFactor(1, 1);
   fSplitter = new QSplitter(Qt::Horizontal);
   fSplitter->addWidget(fList);
-  fSplitter->addWidget(right);
+  fSplitter->addWidget(fRightSplitter);
+  // The user's division of the window is kept for the next viewer.
+  connect(fSplitter, &QSplitter::splitterMoved, this,
+          [this] { AppSettings().SetInteger(TIntSetting::ViewerListWidth, fSplitter->sizes().value(0)); });
+  connect(fRightSplitter, &QSplitter::splitterMoved, this, [this] {
+    AppSettings().SetInteger(TIntSetting::ViewerPictureHeight, fRightSplitter->sizes().value(0));
+  });
   layout->addWidget(fSplitter, 1);
   fStatus = new QLabel;
   layout->addWidget(fStatus);
@@ -332,9 +346,32 @@ QAction* TfrmFotoViewer::AddAction(const QString& caption, std::function<void()>
     }
   });
   addAction(action);
-  fList->addAction(action);
   fActions.insert(caption, action);
   return action;
+}
+
+QString TfrmFotoViewer::MenuGroup(const QString& caption) {
+  static const QHash<QString, QString> groups = [] {
+    QHash<QString, QString> map;
+    const std::pair<const char*, QStringList> table[] = {
+        {"Image",
+         {"Rotate left", "Rotate right", "Rotate 180 degrees", "Mirror horizontal", "Mirror vertical",
+          "Increase brightness", "Decrease brightness", "Increase contrast", "Decrease contrast", "Edit image",
+          "Batch processing"}},
+        {"Photo",
+         {"Duplicate photo", "Delete photo", "Delete raw-file", "Set Read-only", "Set Archive", "Renumber",
+          "Change series", "Change photographer"}},
+        {"Album", {"Add photo to Album", "Remove from Album"}},
+        {"RAW and movies", {"Play movie", "Create thumbnail", "Redevelop Raw", "Create HDR image"}},
+    };
+    for (const auto& [group, captions] : table)
+      for (const QString& c : captions) map.insert(c, QString::fromLatin1(group));
+    return map;
+  }();
+  if (const auto it = groups.find(caption); it != groups.end()) return *it;
+  if (caption == QLatin1String("Fit to page") || caption.startsWith(QLatin1String("Zoom"))) return QStringLiteral("Zoom");
+  if (caption.startsWith(QLatin1String("Select"))) return QStringLiteral("Select format");
+  return QStringLiteral("View");
 }
 
 void TfrmFotoViewer::BuildActions() {
@@ -390,6 +427,18 @@ void TfrmFotoViewer::BuildActions() {
       QKeySequence(Qt::Key_F8));
   split->setCheckable(true);
   AddAction(QStringLiteral("Browser settings"), [this] { EditBrowserSettings(); });
+
+  // The context menu groups the commands by what they act on, each group in the order made.
+  QHash<QString, QMenu*> menus;
+  for (QAction* action : actions()) {
+    const QString group = MenuGroup(action->text());
+    QMenu*& menu = menus[group];
+    if (!menu) {
+      menu = new QMenu(group, this);
+      fList->addAction(menu->menuAction());
+    }
+    menu->addAction(action);
+  }
 }
 
 // --- settings -------------------------------------------------------------------------------------
@@ -439,6 +488,40 @@ void TfrmFotoViewer::SetSplitScreen(bool on) {
   if (fSplitter->count() > 1) fSplitter->widget(1)->setVisible(on);
 }
 
+void TfrmFotoViewer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (fSplitApplied) return;
+  fSplitApplied = true;
+  // Opened on nothing in particular: the first value of the first item, as its boxes offer it, rather
+  // than an empty window.
+  if (fStatement.isEmpty() && !fByIds && !fImportMode && !fDefinition.Data->Items().empty()) {
+    if (fSelValue->count() == 0) {
+      const QSignalBlocker block(fSelItem);
+      fSelItem->setCurrentIndex(0);
+      SelectItemChanged();
+    }
+    const TSelItem& first = *fDefinition.Data->Items().front();
+    if (fSelValue->count() > 0) {
+      if (first.ById)
+        ShowSelection(first.Caption, fSelValue->itemData(0).toInt());
+      else
+        ShowSelection(first.Caption, -1, fSelValue->itemText(0));
+    }
+  }
+  // The splitters know their room only now. By default the picture takes two thirds of the height
+  // and the thumbnails half the width.
+  if (QLayout* layout = this->layout()) layout->activate();
+  const auto apply = [](QSplitter* splitter, int stored, double share) {
+    const QList<int> sizes = splitter->sizes();
+    const int room = sizes.value(0) + sizes.value(1);
+    if (room <= 0) return;
+    const int first = stored > 0 && stored < room ? stored : int(room * share);
+    splitter->setSizes({first, room - first});
+  };
+  apply(fSplitter, AppSettings().Integer(TIntSetting::ViewerListWidth), 0.5);
+  apply(fRightSplitter, AppSettings().Integer(TIntSetting::ViewerPictureHeight), 2.0 / 3.0);
+}
+
 void TfrmFotoViewer::closeEvent(QCloseEvent* event) {
   if (fDirty && fPrompts.Confirm(kChangedQuestion)) SaveProperties();
   SaveSettings();
@@ -466,6 +549,8 @@ void TfrmFotoViewer::ShowSelection(const QString& itemCaption, int id, const QSt
   else
     fSelValue->setEditText(text);
   fStatement = fDefinition.Data->Statement(item, text.isNull() ? TFilterValue::ById(id) : TFilterValue::ByText(text));
+  // The caption says what is shown: "Photo's by Year/Batch: 2026/001".
+  setWindowTitle(QStringLiteral("%1 by %2: %3").arg(fDefinition.Info.PluralName, item->Caption, fSelValue->currentText()));
   Reload();
 }
 
@@ -493,6 +578,7 @@ void TfrmFotoViewer::ShowPhotos(const QList<int>& fotoIds) {
       groups.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND (%1)").arg(groups.join(" OR "));
   const TBrowseData& data = *fDefinition.Data;
   fStatement = data.BaseSelect + data.JoinClause + filter + data.OrderClause;
+  setWindowTitle(QStringLiteral("%1: %2 chosen").arg(fDefinition.Info.PluralName).arg(fotoIds.size()));
   Reload();
 }
 
@@ -708,21 +794,22 @@ void TfrmFotoViewer::FillProperties() {
 void TfrmFotoViewer::FillExif() {
   fExif->clear();
   if (!fShown) return;
+  // The camera's values as the archive keeps them, in the order photographers read them.
+  const QDate date = fShown->ExifDate().date();
   const QList<std::pair<QString, QString>> rows = {
-      {QStringLiteral("Camera make"), fShown->ExifMake()},
-      {QStringLiteral("Camera model"), fShown->ExifModel()},
-      {QStringLiteral("Date"), fShown->ExifDate().date().toString(Qt::ISODate)},
+      {QStringLiteral("Date"), date.isValid() && date.year() > 1900 ? QLocale().toString(date, QLocale::ShortFormat)
+                                                                      : QString()},
       {QStringLiteral("Time"), fShown->ExifTime().time().toString(QStringLiteral("HH:mm:ss"))},
-      {QStringLiteral("Exposuretime"), fShown->ExifExposure()},
       {QStringLiteral("Aperture"), fShown->ExifAperture()},
+      {QStringLiteral("Exposure"), fShown->ExifExposure()},
       {QStringLiteral("Focal length"), fShown->ExifFocalLength()},
-      {QStringLiteral("ISO"), fShown->ExifIso()},
+      {QStringLiteral("Color space"), fShown->ExifColorSpace()},
+      {QStringLiteral("DPi"), fShown->ExifDpi()},
       {QStringLiteral("Flash"), fShown->ExifFlash()},
-      {QStringLiteral("Size"), QStringLiteral("%1 x %2").arg(fShown->ExifWidth()).arg(fShown->ExifHeight())},
-      {QStringLiteral("White balance"), fShown->ExifWhiteBalance()},
-      {QStringLiteral("Colour space"), fShown->ExifColorSpace()},
-      {QStringLiteral("Comments"), fShown->ExifComments()},
-      {QStringLiteral("Filename"), fShown->DefaultFileName()}};
+      {QStringLiteral("ISO"), fShown->ExifIso()},
+      {QStringLiteral("Make"), fShown->ExifMake()},
+      {QStringLiteral("Model"), fShown->ExifModel()},
+      {QStringLiteral("White balance"), fShown->ExifWhiteBalance()}};
   for (const auto& [name, value] : rows) new QTreeWidgetItem(fExif, {name, value});
 }
 
@@ -1444,6 +1531,7 @@ void TfrmFotoViewer::SetImportCaption(const QString& caption) {
   fImportMode = true;
   fUserBrowsing = false;
   fImportCaption = caption;
+  fImportBatches.clear();
   fSelectTimer.stop();
   {
     const QSignalBlocker block(fSelItem);
@@ -1457,6 +1545,7 @@ void TfrmFotoViewer::SetImportCaption(const QString& caption) {
 
 void TfrmFotoViewer::AddImportedPhoto(TFoto& photo) {
   if (!fImportMode) SetImportCaption(QStringLiteral("Importing series: "));
+  fImportBatches.insert(photo.FilmId());
   TImageItem item;
   item.Id = photo.Id();
   item.Caption = photo.DisplayText();
@@ -1488,11 +1577,15 @@ void TfrmFotoViewer::ImportFinished() {
     fSelItem->clear();
     for (const auto& item : fDefinition.Data->Items()) fSelItem->addItem(item->Caption);
   }
-  // Back to a normal list: the photos of the import, read from the archive.
-  if (fStatement.isEmpty() || fByIds)
+  // Back to a normal list showing what was imported: its batch when it went into one, else the
+  // photos themselves. An import that catalogued nothing leaves the viewer as it was.
+  if (fImportBatches.size() == 1)
+    ShowBatch(*fImportBatches.begin());
+  else if (!imported.isEmpty() || fStatement.isEmpty() || fByIds)
     ShowPhotos(imported);
   else
     Refresh();
+  fImportBatches.clear();
   emit CatalogueChanged(QStringLiteral("TFoto"));
 }
 

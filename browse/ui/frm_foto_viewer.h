@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -202,12 +203,16 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildWindow();
   void BuildActions();
   QAction* AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key = {});
+  // The context menu's sub-menu of a command: "View", "Image", "Photo", "Album", "RAW and movies",
+  // "Zoom" or "Select format".
+  static QString MenuGroup(const QString& caption);
   void SelectItemChanged();
   void SelectValueChosen();
   void Reload();
@@ -239,6 +244,8 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   QListView* fList;
   TPicturePane* fPane;
   QSplitter* fSplitter;
+  QSplitter* fRightSplitter = nullptr;  // the picture above the properties
+  bool fSplitApplied = false;
   QTabWidget* fTabs;
   QComboBox* fSelItem;
   QComboBox* fSelValue;
@@ -270,6 +277,7 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   bool fImportMode = false;
   bool fUserBrowsing = false;
   QString fImportCaption;
+  QSet<int> fImportBatches;  // the batches the running import put photos in
   int fShownId = -1;
   std::unique_ptr<TFoto> fShown;
   bool fDirty = false;

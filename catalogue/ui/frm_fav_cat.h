@@ -15,7 +15,7 @@ class TframeComboTree;
 class TfrmFavCat : public TfrmDefaultDlg {
  public:
   static inline const QString NewWebsiteText = QStringLiteral("[new website]");
-  static inline const QString NoWebsiteText = QStringLiteral("[geen]");
+  static inline const QString NoWebsiteText = QStringLiteral("[None]");
   static inline const QString WebDirectoryHint = QStringLiteral(
       "Webdirectory is considered as a subdirectory of the directory \r\nspecified with the parent "
       "category.\r\nIf you use a '/' as prefix then Webdirectory is considered as a\r\nsubdirectory of the "

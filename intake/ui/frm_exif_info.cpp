@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,7 +151,11 @@ void TfrmExifInfo::ShowCurrent() {
     const QFileInfo file(photo->DefaultFileName());
     const qint64 size = !photo->DefaultFileName().isEmpty() && file.isFile() ? file.size() : 0;
     fData.Distribute(ParseExifXml(photo->ExifXml()));
-    fData.FillPhotoInfo(TPhotoInfo(*photo, size, thumbnail.width(), thumbnail.height()));
+    // The picture's own size, not the thumbnail's: from the file when it is there, else as the
+    // camera recorded it.
+    QSize pixels = size > 0 ? QImageReader(file.filePath()).size() : QSize();
+    if (!pixels.isValid()) pixels = QSize(photo->ExifWidth(), photo->ExifHeight());
+    fData.FillPhotoInfo(TPhotoInfo(*photo, size, pixels.width(), pixels.height()));
   }
   FillGrid();
 }

@@ -278,7 +278,7 @@ TEST_F(AlbumDialogsTest, TheWebsiteListShowsTheEffectiveWebsiteAndIsFreeOnlyWith
   } cases[] = {
       {1, "Harbour", true},   // its own
       {3, "Harbour", false},  // from Trips, two levels up
-      {4, "[geen]", true},    // none on the chain
+      {4, "[None]", true},    // none on the chain
   };
   for (const auto& c : cases) {
     auto category = TPersObj::CreateLoaded<TAlbumCategory>(c.category);
@@ -286,7 +286,7 @@ TEST_F(AlbumDialogsTest, TheWebsiteListShowsTheEffectiveWebsiteAndIsFreeOnlyWith
     EXPECT_EQ(dialog.WebsiteList()->currentText(), c.shown) << c.category;
     EXPECT_EQ(dialog.WebsiteList()->isEnabled(), c.enabled) << c.category;
     EXPECT_EQ(dialog.WebsiteList()->itemText(0), QStringLiteral("[new website]"));
-    EXPECT_EQ(dialog.WebsiteList()->itemText(dialog.WebsiteList()->count() - 1), QStringLiteral("[geen]"));
+    EXPECT_EQ(dialog.WebsiteList()->itemText(dialog.WebsiteList()->count() - 1), QStringLiteral("[None]"));
     ASSERT_TRUE(dialog.Ok());
     dialog.EditObject();
     EXPECT_FALSE(dialog.WebsiteList()->isEnabled() && !c.enabled);
@@ -300,7 +300,7 @@ TEST_F(AlbumDialogsTest, TheWebsiteListShowsTheEffectiveWebsiteAndIsFreeOnlyWith
   EXPECT_TRUE(qobject_cast<QCheckBox*>(below.Editor(QStringLiteral("Use web-layout defaults from parent category")))
                   ->isChecked());
   EXPECT_FALSE(below.WebsiteList()->isEnabled());
-  EXPECT_EQ(below.WebsiteList()->currentText(), QStringLiteral("[geen]"));
+  EXPECT_EQ(below.WebsiteList()->currentText(), QStringLiteral("[None]"));
 
   // While the list is free, a new parent brings its chain's website.
   TfrmFavCat free(nullptr, Catalogue());

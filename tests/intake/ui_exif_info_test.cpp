@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -75,8 +76,11 @@ TEST_F(ExifInfoTest, ShowsTheGroupsOfACameraPicture) {
   const QStringList info = data.Lines(TExifData::PhotoInfoGroup);
   EXPECT_TRUE(info.contains("Caption=2024 / 001 - 001")) << info.join('|').toStdString();
   EXPECT_TRUE(info.contains(QString::asprintf("File size=%.2f Mb", QFileInfo(file).size() / 1048576.0)));
-  EXPECT_TRUE(info.contains(QStringLiteral("Width=%1 pixels").arg(thumbnail.width())));
-  EXPECT_TRUE(info.contains(QStringLiteral("Height=%1 pixels").arg(thumbnail.height())));
+  // The picture's own size, not the thumbnail's.
+  const QSize pixels = QImageReader(file).size();
+  ASSERT_NE(pixels, thumbnail.size());
+  EXPECT_TRUE(info.contains(QStringLiteral("Width=%1 pixels").arg(pixels.width()))) << info.join('|').toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("Height=%1 pixels").arg(pixels.height())));
   EXPECT_EQ(window->findChild<QLabel*>("thumbnail")->pixmap().size(), thumbnail.size());
 
   // The grid follows the group selector.
@@ -87,6 +91,13 @@ TEST_F(ExifInfoTest, ShowsTheGroupsOfACameraPicture) {
   window->findChild<QComboBox*>("groups")->setCurrentText("Exposure data");
   EXPECT_TRUE(data.Lines(window->Group()).contains("ISOSpeedRatings=100"))
       << data.Lines(window->Group()).join('|').toStdString();
+  // The maker notes and the thumbnail's directory repeat names ("FocalLength", "XResolution"): each
+  // name shows once in a group, with the picture's own value.
+  for (int group = 0; group < data.Count(); ++group) {
+    QStringList names;
+    for (const QString& line : data.Lines(group)) names << line.section('=', 0, 0).toLower();
+    EXPECT_EQ(names.removeDuplicates(), 0) << data.Titles().at(group).toStdString();
+  }
 }
 
 TEST_F(ExifInfoTest, PreviousAndNextOnlyWhereThereIsAPhoto) {
