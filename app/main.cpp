@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
   TfrmFileNotFound::Install(TFileLocator::Instance(), frmMain.get());
 
   splash.StartFadeOut();
+  frmMain->PlaceStrip();
   frmMain->show();
   // Taken over only now: a session end before the window shows leaves the default (end at once).
   // A modal dialog (startup options, a message) is closed first, so the main window closes from the

@@ -4,6 +4,7 @@
 // they get.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 
 struct TMonitor {
@@ -26,9 +27,17 @@ class TScreenLayout {
   // Empty when there is no monitor at all.
   static QRect Strip(const QList<TMonitor>& monitors, int index);
 
-  // The side bar: its top edge at the strip's bottom edge, at the stored left edge and size (a
-  // width below 40 becomes 200), its height cut so that it ends at the work area's bottom.
-  static QRect SideBar(const QRect& strip, const QRect& workArea, int left, int width, int height);
+  // The side bar's client rectangle: its frame's top edge at the strip's bottom edge, at the stored
+  // left edge and size (a width below 40 becomes 200), its height cut so that its frame (the window
+  // manager's decoration, frame) ends at the work area's bottom, and the whole frame within the work area.
+  static QRect SideBar(const QRect& strip, const QRect& workArea, int left, int width, int height,
+                       const QMargins& frame = {});
+
+  // frame moved, and where it is larger than area made smaller, so that it lies within area; frame as
+  // it is when area is empty.
+  static QRect FitWithin(const QRect& frame, const QRect& area);
+  // The work area of the monitor that holds most of frame (the first monitor when none does).
+  static QRect WorkAreaOf(const QList<TMonitor>& monitors, const QRect& frame);
 
   // Where new free windows cascade: beside the side bar on the strip's monitor; with two screens in
   // use, on the other monitor's work area.

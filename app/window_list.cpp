@@ -1,5 +1,7 @@
 #include "app/window_list.h"
 
+#include "app/screen_layout.h"
+
 #include <algorithm>
 
 void TWindowList::Register(const void* window, const QString& caption, TWindowKind kind) {
@@ -37,11 +39,16 @@ TCascade TCascade::BesideSideBar(const QRect& sideBar, const QRect& area) {
   return TCascade(QPoint(sideBar.x() + sideBar.width() + 2, sideBar.y() + 10), area);
 }
 
-QPoint TCascade::Take() {
-  const QPoint position = fNext;
-  fNext += QPoint(kStep, kStep);
+QPoint TCascade::Take(const QSize& frame) {
+  QPoint position = fNext;
+  const auto fits = [this, &frame](const QPoint& at) {
+    return frame.isEmpty() || fArea.isEmpty() || fArea.contains(QRect(at, frame));
+  };
+  if (!fits(position)) position = fOrigin;
+  fNext = position + QPoint(kStep, kStep);
   const int bottom = fArea.y() + fArea.height();
   const int right = fArea.x() + fArea.width();
   if (fNext.y() > bottom - kMargin || fNext.x() > right - kMargin) fNext = fOrigin;
-  return position;
+  if (frame.isEmpty()) return position;
+  return TScreenLayout::FitWithin(QRect(position, frame), fArea).topLeft();
 }

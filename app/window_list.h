@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -48,7 +49,10 @@ class TCascade {
   // The side bar's right edge + 2, its top + 10, within the screen's work area.
   static TCascade BesideSideBar(const QRect& sideBar, const QRect& area);
 
-  QPoint Take();
+  // The next position. With the size of the window's frame, the window lies wholly within the area:
+  // a window that would reach past its bottom or right edge starts the cascade again, and one larger
+  // than the area keeps to its top left corner.
+  QPoint Take(const QSize& frame = {});
   QPoint Peek() const { return fNext; }
 
  private:

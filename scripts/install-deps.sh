@@ -18,7 +18,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libgphoto2-dev libsane-dev xorriso
   qtkeychain-qt6-dev libxlsxwriter-dev
   # tests
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool wmctrl x11-utils
   imagemagick libimage-exiftool-perl exiv2 libjpeg-turbo-progs
   python3-pyftpdlib python3-aiosmtpd
   # the import benchmark compares against vipsthumbnail

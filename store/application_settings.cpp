@@ -25,7 +25,7 @@ struct TKeyInfo {
 };
 
 constexpr TKeyInfo<TBoolSetting, bool> kBools[] = {
-    {TBoolSetting::UseDocking, "useDocking", true},
+    {TBoolSetting::UseDocking, "useDocking", false},
     {TBoolSetting::EditBecomesDefault, "editBecomesDefault", true},
     {TBoolSetting::ReverseBatch, "ReverseBatch", true},
     {TBoolSetting::DeleteImageFileAllowed, "DeleteImageFileAllowed", false},
@@ -72,6 +72,8 @@ constexpr TKeyInfo<TIntSetting, int> kInts[] = {
     {TIntSetting::SelectBuffer, "SelectBuffer", 10},
     {TIntSetting::ImgTextFontHeight, "imgtextfontheight", 10},
     {TIntSetting::ImgTextFontAlign, "imgtextfontalign", 1},
+    {TIntSetting::ViewerListWidth, "viewerListWidth", 0},
+    {TIntSetting::ViewerPictureHeight, "viewerPictureHeight", 0},
 };
 
 constexpr TKeyInfo<TTextSetting, const char*> kTexts[] = {

@@ -70,6 +70,8 @@ enum class TIntSetting {
   SelectBuffer,
   ImgTextFontHeight,
   ImgTextFontAlign,
+  ViewerListWidth,      // the photo viewer's thumbnails beside the picture; 0: half the window
+  ViewerPictureHeight,  // the photo viewer's picture above its properties; 0: two thirds of the height
   Count
 };
 

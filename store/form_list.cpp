@@ -82,6 +82,7 @@ QList<TFormRecord> TFormList::RestoreEntries(bool showPreviousWindows, int maxPr
       windows << window;
     }
   }
-  fEntries.clear();
+  // Used windows are taken off the list; unused ones (the option off) stay for a later request.
+  if (showPreviousWindows) fEntries.clear();
   return windows;
 }

@@ -32,10 +32,11 @@ class TFormList : public TTextBlobObj {
   // Appends the window's entry.
   void Record(const TFormRecord& window);
   int Count() const { return int(fEntries.size()); }
+  void Clear() { fEntries.clear(); }
 
   // The browse windows to open again, in the order they were recorded: none unless showPreviousWindows,
-  // at most maxPreviousWindows. A position or size that is missing or not a number reads 100. Empties the
-  // list either way; it is filled again at the next exit.
+  // at most maxPreviousWindows. A position or size that is missing or not a number reads 100. A list that
+  // is used is emptied (it is filled again at the next exit); one that is not stays for a later request.
   QList<TFormRecord> RestoreEntries(bool showPreviousWindows, int maxPreviousWindows);
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // Readable GoogleTest output for Qt values.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,4 +18,10 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 }
 inline void PrintTo(const QVariant& v, std::ostream* os) {
   *os << v.toString().toStdString();
+}
+inline std::ostream& operator<<(std::ostream& os, const QRect& r) {
+  return os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r;
 }

@@ -18,6 +18,7 @@
 #include "browse/ui/frm_tree_data.h"
 #include "browse/ui/frm_data_browser.h"
 #include "catalogue/ui/frm_album_tree.h"
+#include "catalogue/album_category.h"
 #include "catalogue/catalogue.h"
 #include "intake/ui/frm_exif_info.h"
 #include "common/log.h"
@@ -113,7 +114,14 @@ TfrmMain::TfrmMain(TApplicationSettings& settings, const CommandLineOptions& opt
   };
   RunQuickStart = [this](bool firstStart) {
     TfrmQuickStart dialog(
-        fSettings, [this] { return ArchiveOpen(); }, [this](const QString& command) { RunCommand(command); }, this);
+        fSettings, [this] { return ArchiveOpen(); },
+        [this](const QString& command) {
+          if (command == TfrmQuickStart::kPreviousWindows)
+            RestoreWindows();
+          else
+            RunCommand(command);
+        },
+        this);
     dialog.SetFirstStart(firstStart);
     dialog.exec();
   };
@@ -292,12 +300,19 @@ bool TfrmMain::HandleCommand(const QString& name) {
     NewArchiveCommand();
   } else if (is("acExit")) {
     close();
-  } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory")) {
-    const auto& dialog = is("acNewBatch")    ? fFactory.NewBatch
-                         : is("acNewSeries") ? fFactory.NewSeries
-                                             : fFactory.NewCategory;
+  } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory") || is("acNewWebsite") ||
+             is("acImageBrowserSettings") || is("acRawSettings") || is("acRepairExifDates")) {
+    const auto& dialog = is("acNewBatch")               ? fFactory.NewBatch
+                         : is("acNewSeries")            ? fFactory.NewSeries
+                         : is("acNewCategory")          ? fFactory.NewCategory
+                         : is("acNewWebsite")           ? fFactory.NewWebsite
+                         : is("acImageBrowserSettings") ? fFactory.BrowserSettings
+                         : is("acRawSettings")          ? fFactory.RawSettings
+                                                        : fFactory.RepairExifDates;
     if (!dialog || !fContext) return false;
     dialog(this, fContext->Catalogue());
+    // New rows and repaired dates show in the open lists; settings reach the viewers when they reload.
+    RefreshWindows();
   } else if (is("acImport") || is("acImportFromDisk")) {
     if (!fFactory.ImportFolder) return false;
     ImportFromDiskCommand();
@@ -332,7 +347,7 @@ bool TfrmMain::HandleCommand(const QString& name) {
     fCascade = TCascade::BesideSideBar(fSideBar ? fSideBar->frameGeometry() : QRect(),
                                        TScreenLayout::CascadeArea(Monitors(), fMonitorIndex, fScreenMode));
     for (QWidget* window : Windows())
-      if (window && window->isWindow()) window->move(fCascade.Take());
+      if (window && window->isWindow()) PlaceWindow(window);
   } else if (is("acMinimizeAll")) {
     for (QWidget* window : Windows())
       if (window && window->isWindow()) window->showMinimized();
@@ -485,16 +500,15 @@ void TfrmMain::FormShow() {
     if (fContext) {
       TStartupSteps steps;
       steps.RunOpenArchive = [this] { RunCommand(QStringLiteral("acOpenArchive")); };
-      steps.RunImport = [this](const QString& folder) { ImportFolder(folder); };
-      // The dialog comes once the strip and the side bar are in place, so it does not sit over a
-      // window still being laid out.
+      // The import and the dialog come once the strip, the side bar and its panels are in place and
+      // the previous windows are open, so that no dialog sits over a window still being built.
+      steps.RunImport = [this](const QString& folder) {
+        fAfterShow = [this, folder] { ImportFolder(folder); };
+      };
       steps.ShowQuickStart = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-              if (!fClosed && RunQuickStart) RunQuickStart(true);
-            },
-            Qt::QueuedConnection);
+        fAfterShow = [this] {
+          if (RunQuickStart) RunQuickStart(true);
+        };
       };
       // The tree is built once the archive is open, so the import of -i already finds it.
       steps.SelectAlbum = [this](int id) {
@@ -524,7 +538,7 @@ void TfrmMain::FormShow() {
       }
     }
 
-    RestoreWindows();
+    if (fSettings.ArchiveState().ShowPreviousWindows) RestoreWindows();
 
     if (ArchiveOpen()) EnableCommands();
     SetupArrangement();
@@ -539,6 +553,16 @@ void TfrmMain::FormShow() {
     throw;
   }
   Log(where, QStringLiteral("ready"));
+  if (fAfterShow) {
+    // From the event loop, once the windows above have painted.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          const std::function<void()> step = std::exchange(fAfterShow, {});
+          if (!fClosed && step) step();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TfrmMain::CreateSideBar() {
@@ -567,17 +591,20 @@ void TfrmMain::FitSideBar() {
   const TSideBarState& state = fSettings.SideBarState();
   const QRect current =
       fSideBar->isVisible() ? fSideBar->geometry() : QRect(state.Left, state.Top, state.Width, state.Height);
+  const QMargins frame = FrameMargins(fSideBar);
   const QRect wanted = TScreenLayout::SideBar(
       strip, monitors[index].WorkArea,
-      current.x() < strip.x() || current.x() >= strip.x() + strip.width() ? strip.x() : current.x(), current.width(),
-      current.height());
+      current.x() < strip.x() || current.x() >= strip.x() + strip.width() ? strip.x() : current.x() - frame.left(),
+      current.width(), current.height(), frame);
   fSideBar->setGeometry(wanted);
   fCascade =
       TCascade::BesideSideBar(fSideBar->frameGeometry(), TScreenLayout::CascadeArea(monitors, index, fScreenMode));
 }
 
 void TfrmMain::SetupArrangement() {
-  const bool tabbed = fSettings.UseDocking();
+  // Cascade and Minimize all stay while windows are free; they go only when the tabbed host holds
+  // the windows, and that host does not exist yet, whatever "useDocking" says.
+  const bool tabbed = false;
   fActions.value(QStringLiteral("acCascade"))->setVisible(!tabbed);
   fActions.value(QStringLiteral("acMinimizeAll"))->setVisible(!tabbed);
 }
@@ -591,10 +618,20 @@ void TfrmMain::RefreshScreenSize() {
   Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- screenindex  : %1").arg(index));
   Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- monitor.width: %1").arg(strip.width()));
   Log(QStringLiteral("TfrmMain.RefreshScreenSize"), QStringLiteral("-- monitor.left : %1").arg(strip.x()));
+  PlaceStrip();
+  FitSideBar();
+}
+
+void TfrmMain::PlaceStrip() {
+  const QList<TMonitor> monitors = Monitors();
+  if (monitors.isEmpty()) return;
+  const QRect strip = TScreenLayout::Strip(monitors, TScreenLayout::UsableMonitor(monitors, fMonitorIndex));
   // Requests only: a window manager may place and size the window otherwise, and that is accepted.
   setFixedHeight(TScreenLayout::kStripHeight);
-  setGeometry(strip);
-  FitSideBar();
+  // The strip's frame starts at the monitor's corner; its client is as wide as the frame allows.
+  const QMargins frame = FrameMargins(this);
+  resize(strip.width() - frame.left() - frame.right(), TScreenLayout::kStripHeight);
+  move(strip.topLeft());
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
@@ -646,12 +683,15 @@ void TfrmMain::FormClose() {
   });
   step(QStringLiteral("clear Drop files"), [] {});
   step(QStringLiteral("unbind forms"), [this] {
+    // This session's windows replace the saved list; a session that opened none leaves it as it was.
+    bool first = true;
     for (int i = 0; i < fWindowList.Count(); ++i) {
       const TWindowEntry& entry = fWindowList.At(i);
       const auto it = fWorkWindows.constFind(entry.Window);
       if (it == fWorkWindows.cend() || !it->Record) continue;
       const std::optional<TFormRecord> record = it->Record();
       if (!record) continue;
+      if (std::exchange(first, false)) fSettings.FormList().Clear();
       fSettings.FormList().Record(*record);
       Log(kClose, QStringLiteral("unbind form:") + record->ClassName);
     }
@@ -679,8 +719,39 @@ void TfrmMain::RegisterWindow(QWidget* window, const TWorkWindow& description, b
     fWindowList.SetCaption(window, title);
     UpdateWindowListView();
   });
-  if (place && window->isWindow()) window->move(fCascade.Take());
+  if (place && window->isWindow()) PlaceWindow(window);
   UpdateWindowListView();
+}
+
+QMargins TfrmMain::FrameMargins(const QWidget* window) const {
+  // Known once the window manager has framed a window; until then the main window's frame is the
+  // best guess (all decorations of one desktop look alike).
+  const auto of = [](const QWidget* w) {
+    const QRect frame = w->frameGeometry(), client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+  };
+  if (window && window->isVisible() && window->frameGeometry() != window->geometry()) return of(window);
+  return isVisible() ? of(this) : QMargins();
+}
+
+void TfrmMain::KeepOnScreen(QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect fitted = TScreenLayout::FitWithin(frame, TScreenLayout::WorkAreaOf(Monitors(), frame));
+  if (fitted == frame) return;
+  if (fitted.size() != frame.size()) window->resize(window->size() - (frame.size() - fitted.size()));
+  window->move(fitted.topLeft());
+}
+
+void TfrmMain::PlaceWindow(QWidget* window) {
+  const QMargins frame = FrameMargins(window);
+  const QSize outer = window->size().grownBy(frame);
+  const QPoint at = fCascade.Take(outer);
+  const QRect area = TScreenLayout::WorkAreaOf(Monitors(), QRect(at, outer));
+  const QRect placed = TScreenLayout::FitWithin(QRect(at, outer), area);
+  if (placed.size() != outer) window->resize(placed.size().shrunkBy(frame));
+  // move() places the frame's top left corner: the title bar stays on the screen.
+  window->move(placed.topLeft());
 }
 
 void TfrmMain::UnregisterWindow(QWidget* window) {
@@ -864,6 +935,19 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && fWorkWindows.contains(watched))
     MergeBrowseMenu(watched);
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* window = static_cast<QWidget*>(watched);
+    // Once the window manager has framed a window (its frame is known a moment after showing), the
+    // whole frame, title bar included, is brought onto the screen.
+    const Qt::WindowType type = window->windowType();
+    if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
+      const QPointer<QWidget> shown(window);
+      for (const int delay : {150, 600})
+        QTimer::singleShot(delay, this, [this, shown] {
+          if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen()) KeepOnScreen(shown);
+        });
+    }
+  }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
@@ -1044,12 +1128,23 @@ void TfrmMain::CreateAlbumTree() {
   connect(tree, &TfrmAlbumTree::CommandRequested, this, [this](const QString& command, int kind, int id) {
     if (command == QLatin1String("Browse images") && kind == TfrmAlbumTree::kAlbum) {
       OpenViewer(QStringLiteral("Album"), id);
+    } else if (command == QLatin1String("Browse album") && kind == TfrmAlbumTree::kAlbum) {
+      if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Fotos))
+        browser->OpenOn(QStringLiteral("Album"), QString::number(id));
+    } else if (command == QLatin1String("View albums") && kind == TfrmAlbumTree::kCategory) {
+      if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Albums))
+        browser->OpenOn(QStringLiteral("Category"), QString::number(id));
     } else if (command == QLatin1String("Open File Explorer here") ||
                command == QLatin1String("Open Command window here")) {
       TWorkingAlbum chosen(fContext->Catalogue());
-      const QString folder = kind == TfrmAlbumTree::kAlbum && chosen.Select(id)
-                                 ? chosen.LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir))
-                                 : QString();
+      QString folder;
+      if (kind == TfrmAlbumTree::kAlbum && chosen.Select(id)) {
+        folder = chosen.LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir));
+      } else if (kind == TfrmAlbumTree::kCategory) {
+        auto category = TPersObj::CreateLoaded<TAlbumCategory>(id);
+        if (category && category->Id() == id)
+          folder = category->LocalPathFor(fSettings.Text(TTextSetting::AlbumLocalDir));
+      }
       if (command.startsWith(QLatin1String("Open File")))
         OpenExplorerHere(folder);
       else
@@ -1132,10 +1227,8 @@ TfrmFotoViewer* TfrmMain::OpenViewer(const QString& itemCaption, int id) {
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   // What the viewer was opened on, for the window list at exit.
   auto shown = std::make_shared<std::pair<QString, int>>(itemCaption, id);
-  if (!itemCaption.isEmpty()) {
-    viewer->setWindowTitle(QStringLiteral("Foto viewer - %1").arg(itemCaption));
-    viewer->ShowSelection(itemCaption, id);
-  }
+  // The viewer's caption says what it shows ("Photo's by Album: Beach").
+  if (!itemCaption.isEmpty()) viewer->ShowSelection(itemCaption, id);
   viewer->resize(900, 600);
   AdoptViewer(viewer, shown);
   return viewer;
@@ -1200,7 +1293,6 @@ TfrmFotoViewer* TfrmMain::ShowAlbumInViewer(int albumId) {
   // The default viewer belongs to the import while one runs.
   if (viewer && viewer->ImportMode()) viewer = nullptr;
   if (!viewer) return OpenViewer(QStringLiteral("Album"), albumId);
-  viewer->setWindowTitle(QStringLiteral("Foto viewer - Album"));
   viewer->ShowAlbum(albumId);
   viewer->show();
   viewer->raise();
@@ -1280,8 +1372,8 @@ void TfrmMain::AddToWorkingAlbum(const QList<int>& fotoIds) {
 
 void TfrmMain::RestoreWindows() {
   const QString where = QStringLiteral("TfrmMain.RestoreWindows");
-  const QList<TFormRecord> records = fSettings.FormList().RestoreEntries(fSettings.ArchiveState().ShowPreviousWindows,
-                                                                         fSettings.ArchiveState().MaxPreviousWindows);
+  // The list is used up here; unused (the option off) it stays for the startup dialog's entry.
+  const QList<TFormRecord> records = fSettings.FormList().RestoreEntries(true, fSettings.ArchiveState().MaxPreviousWindows);
   for (const TFormRecord& record : records) {
     QWidget* window = nullptr;
     if (record.ClassName == QLatin1String("TfrmFotoViewer")) {
@@ -1302,7 +1394,12 @@ void TfrmMain::RestoreWindows() {
       Log(where, QStringLiteral("-- not restored: %1").arg(record.ClassName));
       continue;
     }
-    window->setGeometry(record.Left, record.Top, record.Width, record.Height);
+    // Where it was, as far as today's screens still show that place.
+    const QMargins frame = FrameMargins(window);
+    const QRect wanted = QRect(record.Left, record.Top, record.Width, record.Height).marginsAdded(frame);
+    const QRect placed = TScreenLayout::FitWithin(wanted, TScreenLayout::WorkAreaOf(Monitors(), wanted));
+    window->resize(placed.marginsRemoved(frame).size());
+    window->move(placed.topLeft());
     Log(where, QStringLiteral("-- restored: %1").arg(record.ClassName));
   }
 }

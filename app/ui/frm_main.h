@@ -122,6 +122,9 @@ class TfrmMain : public QMainWindow {
   int MonitorIndex() const { return fMonitorIndex; }
   int ScreenMode() const { return fScreenMode; }
   void RefreshScreenSize();
+  // The strip's place and size only, as asked for before the window first shows: a window manager
+  // keeps a position that was asked for before mapping, and places the window itself otherwise.
+  void PlaceStrip();
 
   // Context commands from a window's pop-up menu; an entry's tag is its action's data().
   static QList<TPopupEntry> EntriesOf(const QMenu& popup);
@@ -177,6 +180,13 @@ class TfrmMain : public QMainWindow {
   void BuildToolBars();
   void CreateSideBar();
   void FitSideBar();
+  // The window manager's frame around window; places window in the cascade, wholly on a screen.
+  QMargins FrameMargins(const QWidget* window) const;
+  void PlaceWindow(QWidget* window);
+  // Moves (and if need be shrinks) a shown window so that its frame lies within a screen's work area.
+  void KeepOnScreen(QWidget* window);
+  // What start-up does once the main window is whole: the import of "-i" or the startup options.
+  std::function<void()> fAfterShow;
   void FormClose();
   void SetupArrangement();
   void UpdateWindowListView();

@@ -74,19 +74,41 @@ TfrmQuickStart::TfrmQuickStart(TApplicationSettings& settings, std::function<boo
   layout->addWidget(buttons);
 
   Rebuild();
-  SelectAction(TAction(state.QuickStartIndex));
+}
+
+TfrmQuickStart::TAction TfrmQuickStart::Preselect(TAction stored, const QList<TAction>& offered, bool connected) {
+  const bool works = stored >= qsViewAlbum;
+  // With an archive open the user works in it; without one, the archive steps are what can be done.
+  if (connected) return works && offered.contains(stored) ? stored : qsViewBatch;
+  if (!works && offered.contains(stored)) return stored;
+  return offered.contains(qsOpenArchive) ? qsOpenArchive : qsNewArchive;
+}
+
+void TfrmQuickStart::reject() {
+  // "Do not show this dialog again" holds however the dialog is left.
+  TArchiveState& state = fSettings.ArchiveState();
+  if (state.QuickStart == fDoNotShow->isChecked()) {
+    state.QuickStart = !fDoNotShow->isChecked();
+    try {
+      fSettings.Save();
+    } catch (const std::exception& e) {
+      Log(QStringLiteral("TfrmQuickStart.Cancel"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  QDialog::reject();
 }
 
 void TfrmQuickStart::Rebuild() {
-  const TAction selected = fActions.isEmpty() ? TAction(fSettings.ArchiveState().QuickStartIndex) : SelectedAction();
+  const TAction shown = fActions.isEmpty() ? TAction(fSettings.ArchiveState().QuickStartIndex) : SelectedAction();
   for (QAbstractButton* button : fGroup->buttons()) {
     fGroup->removeButton(button);
     delete button;
   }
   fActions = {qsNewArchive};
   if (fSettings.ArchiveList().Count() > 0) fActions << qsOpenArchive;
-  if (fConnected && fConnected())
-    fActions << qsViewAlbum << qsViewSeries << qsViewBatch << qsImport << qsPreviousWindows;
+  const bool connected = fConnected && fConnected();
+  if (connected) fActions << qsViewAlbum << qsViewSeries << qsViewBatch << qsImport << qsPreviousWindows;
+  const TAction selected = Preselect(shown, fActions, connected);
   for (TAction action : fActions) {
     auto* radio = new QRadioButton(ActionCaption(action), this);
     fGroup->addButton(radio, int(action));
@@ -141,6 +163,7 @@ void TfrmQuickStart::accept() {
       break;
     case qsPreviousWindows:
       hide();
+      if (fRunCommand) fRunCommand(kPreviousWindows);
       break;
   }
   QDialog::accept();

@@ -17,6 +17,12 @@ class TfrmQuickStart : public QDialog {
  public:
   enum TAction { qsNewArchive, qsOpenArchive, qsViewAlbum, qsViewSeries, qsViewBatch, qsImport, qsPreviousWindows };
   static QString ActionCaption(TAction action);
+  // The command name under which the dialog asks for the previous session's windows.
+  static inline const QString kPreviousWindows = QStringLiteral("acPreviousWindows");
+  // The entry selected when the dialog opens: the stored one where it fits the state, else with an
+  // archive open "View a batch", without one "Open an Archive database" (or "Create ..." when no
+  // archive is registered).
+  static TAction Preselect(TAction stored, const QList<TAction>& offered, bool connected);
 
   // connected tells whether an archive is open; runCommand runs a main-window command by name.
   TfrmQuickStart(TApplicationSettings& settings, std::function<bool()> connected,
@@ -41,6 +47,8 @@ class TfrmQuickStart : public QDialog {
  public slots:
   // Stores the choices, saves the settings, then carries the chosen action out.
   void accept() override;
+  // Closing without OK still keeps "Do not show this dialog again".
+  void reject() override;
 
  private:
   TApplicationSettings& fSettings;

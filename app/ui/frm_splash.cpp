@@ -3,6 +3,7 @@
 #include "common/shell.h"
 #include "common/version.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -28,6 +29,8 @@ void TfrmSplash::StartFadeOut() {
 }
 
 void TfrmSplash::Tick() {
+  // A dialog that asks the user something is never covered: the splash makes way at once.
+  if (QApplication::activeModalWidget()) fAlpha = 0;
   fAlpha -= kStep;
   setWindowOpacity(qMax(0, fAlpha) / 255.0);
   if (fAlpha <= kStep) {

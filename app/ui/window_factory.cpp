@@ -1,9 +1,12 @@
 #include "app/ui/window_factory.h"
 
+#include "browse/ui/frm_browser_settings.h"
 #include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
+#include "browse/ui/frm_raw_settings.h"
 #include "browse/ui/frm_tree_data.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/dm_reportage.h"
 #include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/ui/frm_categorie.h"
 #include "catalogue/ui/frm_film.h"
@@ -11,8 +14,12 @@
 #include "catalogue/ui/frm_kwaliteit.h"
 #include "catalogue/ui/frm_locations.h"
 #include "catalogue/ui/frm_reportage.h"
+#include "catalogue/ui/frm_website.h"
+#include "common/log.h"
+#include "intake/exif_date_repair.h"
 #include "intake/folder_import.h"
 #include "intake/import_file_list.h"
+#include "store/application_settings.h"
 #include "store/dm_main.h"
 #include "store/import_options.h"
 #include "store/import_settings.h"
@@ -22,12 +29,43 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QProgressDialog>
+
+#include <optional>
 
 namespace {
 
-// The archive's import options and last settings, a new batch from this year on, the target folder
-// from the options or asked for; progress and Cancel in a progress window.
+// The series the new batches are filed under: the day's import series (made when it is first used)
+// or any other, the one of the last import preselected while it exists. Empty when cancelled; 0
+// stands for the day's import series.
+std::optional<int> AskImportSeries(QWidget* parent, TCatalogue& catalogue, int last, const QDate& day) {
+  const TNamedIds series = catalogue.Reportage().SeriesList();
+  const QString daySeries = TdmReportage::ImportSeriesName(day);
+  QStringList names{daySeries};
+  QList<int> ids{0};
+  int preselect = 0;
+  for (const auto& [name, id] : series) {
+    if (name == daySeries) {
+      ids[0] = id;
+      continue;
+    }
+    if (id == last) preselect = int(names.size());
+    names << name;
+    ids << id;
+  }
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(parent, QStringLiteral("Import"), QStringLiteral("File the new batches under the series:"),
+                            names, preselect, false, &ok);
+  if (!ok) return std::nullopt;
+  return ids.value(int(names.indexOf(chosen)), 0);
+}
+
+// The archive's import options and last settings, a new batch from this year on, the series asked
+// for, the target folder from the options or else the archive's image folder (asked for only when
+// the archive has none); progress and Cancel in a progress window.
 QString ImportFolderWithProgress(QWidget* parent, TCatalogue& catalogue, const QString& folder, TImportViewer* viewer) {
   TImportOptions options;
   catalogue.Main().LoadImportOptions(options);
@@ -36,8 +74,13 @@ QString ImportFolderWithProgress(QWidget* parent, TCatalogue& catalogue, const Q
   settings.SetDate(QDateTime::currentDateTime());
   settings.SetFirstBatchYear(-1);
   settings.SetFirstBatchNo(-1);
+  const std::optional<int> series = AskImportSeries(parent, catalogue, settings.TargetSeries(), settings.Date().date());
+  if (!series) return {};
+  settings.SetTargetSeries(*series);
   if (options.TargetDirectory().trimmed().isEmpty()) {
-    const QString target = QFileDialog::getExistingDirectory(parent, QStringLiteral("Select target directory"));
+    QString target = catalogue.Main().DefaultImageFolder();
+    if (target.isEmpty())
+      target = QFileDialog::getExistingDirectory(parent, QStringLiteral("Select target directory"));
     if (target.isEmpty()) return {};
     options.SetTargetDirectory(target);
   }
@@ -51,17 +94,44 @@ QString ImportFolderWithProgress(QWidget* parent, TCatalogue& catalogue, const Q
   TFolderImport request;
   request.Sources = {folder};
   request.Viewer = viewer;
-  request.Progress = [&progress](TImportFileList& list) {
+  QStringList problems;
+  request.Progress = [&progress, &problems](TImportFileList& list) {
+    const QString& text = list.ProgressText();
     progress.setMaximum(list.Count());
-    progress.setLabelText(list.ProgressText());
+    progress.setLabelText(text);
     if (list.ProgressPosition() >= 0) progress.setValue(qMin(list.ProgressPosition(), list.Count()));
+    if (text.startsWith(QLatin1String("Damaged picture")) || text.startsWith(QLatin1String("Not catalogued")) ||
+        text.startsWith(QLatin1String("Copy failed")) || text.startsWith(QLatin1String("-- ")))
+      problems << text;
     return progress.wasCanceled();
   };
+  TImportTotals totals;
   try {
-    RunFolderImport(catalogue, request, options, settings);
+    totals = RunFolderImport(catalogue, request, options, settings);
   } catch (const std::exception& e) {
     // The photos catalogued so far stay; the viewer has left import mode.
     return QString::fromUtf8(e.what());
+  }
+  progress.reset();
+  try {
+    catalogue.Main().SaveImportSettings(settings);  // the series chosen is offered first next time
+  } catch (const std::exception& e) {
+    Log(QStringLiteral("TfrmMain.ImportFolder"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+  }
+  if (!problems.isEmpty()) {
+    // The summary stays on screen, without holding up the windows, until the user has read it.
+    auto* summary = new QMessageBox(QMessageBox::Warning, QStringLiteral("Import"),
+                                    QStringLiteral("Imported %1 photos in %2 batches: %3 damaged, %4 not catalogued.")
+                                        .arg(totals.Photos)
+                                        .arg(totals.Batches)
+                                        .arg(totals.Damaged)
+                                        .arg(totals.Failures),
+                                    QMessageBox::Ok, parent);
+    summary->setObjectName(QStringLiteral("ImportSummary"));
+    summary->setInformativeText(problems.mid(0, 10).join(QLatin1Char('\n')));
+    summary->setDetailedText(problems.join(QLatin1Char('\n')));
+    summary->setAttribute(Qt::WA_DeleteOnClose);
+    summary->open();
   }
   return {};
 }
@@ -87,6 +157,36 @@ TWindowFactory DefaultWindowFactory() {
   };
   factory.NewCategory = [](QWidget* parent, TCatalogue& catalogue) {
     TfrmCategorie(parent, catalogue).Execute(nullptr, TfrmDefaultDlg::TMode::New);
+  };
+  factory.NewWebsite = [](QWidget* parent, TCatalogue& catalogue) {
+    TfrmWebsite(parent, catalogue).Execute(nullptr, TfrmDefaultDlg::TMode::New);
+  };
+  factory.BrowserSettings = [](QWidget* parent, TCatalogue&) {
+    TfrmBrowserSettings dialog(parent, AppSettings());
+    dialog.exec();
+  };
+  factory.RawSettings = [](QWidget* parent, TCatalogue& catalogue) {
+    // Stored with the import options, whose RAW settings they are.
+    TImportOptions options;
+    catalogue.Main().LoadImportOptions(options);
+    TfrmRawSettings dialog(parent);
+    dialog.Load(options.RawSettings());
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.Store(options.RawSettings());
+    catalogue.Main().SaveImportOptions(options);
+  };
+  factory.RepairExifDates = [](QWidget* parent, TCatalogue& catalogue) {
+    if (QMessageBox::question(parent, kExifDateRepairTitle,
+                              QStringLiteral("Photos without an EXIF date take the date of their batch, and batches "
+                                             "without a date the earliest EXIF date of their photos. Go on?")) !=
+        QMessageBox::Yes)
+      return;
+    try {
+      RepairExifDates(catalogue.Main());
+      QMessageBox::information(parent, kExifDateRepairTitle, kExifDateRepairDone);
+    } catch (const std::exception& e) {
+      QMessageBox::warning(parent, kExifDateRepairTitle, QString::fromUtf8(e.what()));
+    }
   };
   factory.Keywords = [](QWidget* parent, TCatalogue& catalogue) -> QWidget* {
     return TfrmKeywords::Create(parent, catalogue);

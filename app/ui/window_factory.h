@@ -24,8 +24,12 @@ struct TWindowFactory {
   std::function<bool(QWidget* parent, TdmMain& dm)> NewArchive;
   // The open archive dialog, modal; the chosen registry entry, or nullptr when cancelled.
   std::function<const TArchiveObj*(QWidget* parent, TdmMain& dm)> OpenArchive;
-  // The entity dialogs for a new batch, series or category, modal.
-  std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory;
+  // The entity dialogs for a new batch, series, category or website, modal.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory, NewWebsite;
+  // The settings dialogs "Image browser settings" and "RAW Processing options", modal; each saves on OK.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings;
+  // "Repair EXIF-dates": asks, repairs and tells the outcome.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> RepairExifDates;
   // The side bar's selection panels; the side bar takes them over. A panel tells about its changes
   // through a DataChanged(QString entity class) signal and reloads through a Refresh() slot.
   std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;

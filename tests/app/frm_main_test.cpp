@@ -114,15 +114,18 @@ TEST_F(MainWindowTest, StripAcrossTheTopWithTheSideBarBelow) {
   RegisterArchive("a.adb", "Alpha");
   TfrmMain& main = Start();
   const QRect screen = main.screen()->geometry();
-  EXPECT_EQ(main.geometry(), QRect(screen.x(), screen.y(), screen.width(), 105));
+  // The frame from the screen's corner across its width; the client 105 high.
+  EXPECT_EQ(main.frameGeometry().topLeft(), screen.topLeft());
+  EXPECT_EQ(main.frameGeometry().width(), screen.width());
+  EXPECT_EQ(main.height(), 105);
   EXPECT_EQ(main.minimumHeight(), 105);
   EXPECT_EQ(main.maximumHeight(), 105);
   EXPECT_EQ(main.MonitorIndex(), 0);
   EXPECT_FALSE(main.Action("acSwapMonitor")->isVisible());
   EXPECT_FALSE(main.Action("acUse2Screens")->isVisible());
   ASSERT_TRUE(main.SideBar()->isVisible());
-  EXPECT_EQ(main.SideBar()->geometry().top(), main.frameGeometry().bottom() + 1);
-  EXPECT_LE(main.SideBar()->geometry().bottom(), main.screen()->availableGeometry().bottom());
+  EXPECT_EQ(main.SideBar()->frameGeometry().top(), main.frameGeometry().bottom() + 1);
+  EXPECT_LE(main.SideBar()->frameGeometry().bottom(), main.screen()->availableGeometry().bottom());
   EXPECT_TRUE(LogLines()
                   .filter("TfrmMain.RefreshScreenSize")
                   .join('\n')
@@ -180,6 +183,7 @@ TEST_F(MainWindowTest, F6WalksTheWindowListAndWrapsToTheFirst) {
   for (const char* title : {"Photo's", "Batches", "Albums"}) {
     windows.push_back(std::make_unique<QWidget>());
     windows.back()->setWindowTitle(title);
+    windows.back()->resize(300, 200);  // room for the cascade on the small screen
     main.RegisterWindow(windows.back().get(), {});
   }
   ASSERT_EQ(main.WindowListView()->count(), 3);

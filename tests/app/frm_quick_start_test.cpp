@@ -81,7 +81,38 @@ TEST_F(MainWindowTest, QuickStartStaysOpenAfterOpeningAnArchive) {
   EXPECT_EQ(commands, QStringList{"acOpenArchive"});
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.Actions().size(), 7);
-  EXPECT_EQ(dialog.SelectedAction(), A::qsOpenArchive);
+  EXPECT_EQ(dialog.SelectedAction(), A::qsViewBatch);  // an archive is open now: work in it
+}
+
+TEST(QuickStartPreselection, FitsTheStateOfTheArchive) {
+  const QList<A::TAction> none = {A::qsNewArchive};
+  const QList<A::TAction> registered = {A::qsNewArchive, A::qsOpenArchive};
+  const QList<A::TAction> open = {A::qsNewArchive, A::qsOpenArchive, A::qsViewAlbum, A::qsViewSeries,
+                                  A::qsViewBatch,  A::qsImport,      A::qsPreviousWindows};
+  const struct {
+    const char* Name;
+    A::TAction Stored;
+    QList<A::TAction> Offered;
+    bool Connected;
+    A::TAction Expected;
+  } cases[] = {
+      {"open archive, stored create", A::qsNewArchive, open, true, A::qsViewBatch},
+      {"open archive, stored open", A::qsOpenArchive, open, true, A::qsViewBatch},
+      {"open archive, stored album", A::qsViewAlbum, open, true, A::qsViewAlbum},
+      {"open archive, stored previous windows", A::qsPreviousWindows, open, true, A::qsPreviousWindows},
+      {"no archive, one registered, stored series", A::qsViewSeries, registered, false, A::qsOpenArchive},
+      {"no archive, one registered, stored create", A::qsNewArchive, registered, false, A::qsNewArchive},
+      {"nothing registered", A::qsOpenArchive, none, false, A::qsNewArchive},
+  };
+  for (const auto& c : cases) EXPECT_EQ(A::Preselect(c.Stored, c.Offered, c.Connected), c.Expected) << c.Name;
+}
+
+TEST_F(MainWindowTest, DoNotShowAgainHoldsWhenTheDialogIsCancelled) {
+  fSettings->ArchiveState().QuickStart = true;
+  TfrmQuickStart dialog(*fSettings, [] { return true; }, {});
+  dialog.DoNotShow()->setChecked(true);
+  dialog.reject();
+  EXPECT_FALSE(SavedSettings()->ArchiveState().QuickStart);
 }
 
 }  // namespace

@@ -44,6 +44,49 @@ TEST(Cascade, StepsDownAndRightAndRestartsNearTheEdges) {
   EXPECT_EQ(cascade.Take(), QPoint(202, 115));
 }
 
+TEST(Placement, EveryWindowTheProgramPlacesLiesWithinTheWorkArea) {
+  // Frames as a window manager draws them: a title bar and thin borders.
+  const QMargins frame(4, 26, 4, 4);
+  const struct {
+    const char* Name;
+    QList<TMonitor> Monitors;
+    int Monitor;
+    int StoredLeft, StoredWidth, StoredHeight;  // the side bar as the settings keep it
+  } cases[] = {
+      {"one screen", {{QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000)}}, 0, 0, 200, 900},
+      {"a panel at the top", {{QRect(0, 0, 1600, 1000), QRect(0, 32, 1600, 968)}}, 0, 0, 200, 2000},
+      {"a small screen", {{QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)}}, 0, 0, 250, 700},
+      {"a side bar stored off the screen",
+       {{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 800)}}, 0, 1500, 300, 600},
+      {"the second of two screens",
+       {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}, {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 984)}},
+       1, 1920, 200, 900},
+  };
+  const QSize windows[] = {QSize(908, 530), QSize(908, 630), QSize(700, 900), QSize(2600, 1500)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int index = TScreenLayout::UsableMonitor(c.Monitors, c.Monitor);
+    const QRect work = c.Monitors[index].WorkArea;
+    const QRect strip = TScreenLayout::Strip(c.Monitors, index);
+    const QRect bar = TScreenLayout::SideBar(strip, work, c.StoredLeft, c.StoredWidth, c.StoredHeight, frame)
+                          .marginsAdded(frame);
+    EXPECT_TRUE(work.contains(bar)) << bar;
+    EXPECT_GE(bar.top(), strip.bottom() + 1);
+    TCascade cascade = TCascade::BesideSideBar(bar, TScreenLayout::CascadeArea(c.Monitors, index, 0));
+    for (int round = 0; round < 40; ++round) {
+      const QSize size = windows[round % 4];
+      const QRect placed = TScreenLayout::FitWithin(QRect(cascade.Take(size), size), work);
+      EXPECT_TRUE(work.contains(placed)) << round << " " << placed;
+      // Only a window larger than the screen is made smaller.
+      if (size.width() <= work.width() && size.height() <= work.height()) EXPECT_EQ(placed.size(), size);
+    }
+    // A window restored from the last session where the screens no longer reach.
+    const QRect restored = QRect(5000, -300, 900, 600);
+    EXPECT_TRUE(TScreenLayout::WorkAreaOf(c.Monitors, restored).contains(
+        TScreenLayout::FitWithin(restored, TScreenLayout::WorkAreaOf(c.Monitors, restored))));
+  }
+}
+
 struct RefreshCase {
   const char* name;
   QString changed;

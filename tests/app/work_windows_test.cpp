@@ -20,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -69,6 +75,17 @@ class WorkWindowsTest : public MainWindowTest {
                            .arg(QLatin1String(entity))});
   }
 
+  // The import's question for a series is answered with its proposal (the day's import series).
+  void AnswerSeriesQuestions() {
+    QObject::connect(&fAnswer, &QTimer::timeout, [this] {
+      if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        fSeriesAsked << dialog->textValue();
+        dialog->accept();
+      }
+    });
+    fAnswer.start(20);
+  }
+
   // The viewers in the window list, in its order.
   QList<TfrmFotoViewer*> ListedViewers() {
     QList<TfrmFotoViewer*> viewers;
@@ -81,6 +98,8 @@ class WorkWindowsTest : public MainWindowTest {
   }
 
   QString fArchive;
+  QTimer fAnswer;
+  QStringList fSeriesAsked;
 };
 
 struct ImageCommandCase {
@@ -109,12 +128,16 @@ TEST_P(ImageCommands, OpenAViewerOnTheirPhotos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ImageCommands,
-                         testing::Values(ImageCommandCase{"show", "acShowPictures", "Foto viewer", {}},
+                         testing::Values(// The first batch, as the viewer's boxes offer it.
+                                         ImageCommandCase{"show", "acShowPictures", "Photo's by Year/Batch: 2024/001",
+                                                          {1, 2, 3}},
                                          // The working album.
-                                         ImageCommandCase{"album", "acAlbumPictures", "Foto viewer - Album", {1, 2}},
-                                         ImageCommandCase{"series", "acSeriesPictures", "Foto viewer - Series", {1, 2}},
+                                         ImageCommandCase{"album", "acAlbumPictures", "Photo's by Album: Beach", {1, 2}},
+                                         ImageCommandCase{"series", "acSeriesPictures", "Photo's by Series: Summer",
+                                                          {1, 2}},
                                          // The newest batch.
-                                         ImageCommandCase{"batch", "acBatchPictures", "Foto viewer - Year/Batch", {4}}),
+                                         ImageCommandCase{"batch", "acBatchPictures", "Photo's by Year/Batch: 2024/002",
+                                                          {4}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WorkWindowsTest, SideBarHoldsTheAlbumTreeAndChoosingAnAlbumShowsItInOneViewer) {
@@ -207,6 +230,7 @@ TEST_F(WorkWindowsTest, DroppedFolderIsCataloguedIntoTheDefaultViewer) {
   options.SetTargetDirectory(fDir.filePath("images"));
   fContext->Main().SaveImportOptions(options);
 
+  AnswerSeriesQuestions();
   main.ImportDropped({folder});
   EXPECT_TRUE(fShown.isEmpty()) << fShown.join("\n").toStdString();
 
@@ -232,7 +256,7 @@ TEST_F(WorkWindowsTest, PreviousSessionsViewerIsOpenedAgainWhereItWas) {
     TfrmMain& main = Start();
     TfrmFotoViewer* viewer = main.ShowAlbumInViewer(5);
     ASSERT_NE(viewer, nullptr);
-    viewer->setGeometry(300, 220, 1100, 900);
+    viewer->setGeometry(300, 220, 450, 350);  // within the screen: restored as it was
     where = viewer->geometry();
     Stop();
   }
@@ -263,7 +287,7 @@ TEST_F(WorkWindowsTest, PreviousSessionsListBrowsersAreOpenedAgainOnTheirSelecti
         ASSERT_TRUE(browser->OpenOn(QStringLiteral("Series"), QStringLiteral("3")));
       else
         ASSERT_TRUE(browser->OpenOn(QStringLiteral("Year"), QStringLiteral("2024")));  // a text item
-      browser->setGeometry(browser->Type() == TBrowserType::Fotos ? 310 : 330, 240, 800, 500);
+      browser->setGeometry(browser->Type() == TBrowserType::Fotos ? 310 : 330, 240, 400, 300);
     }
     Stop();
   }
@@ -275,7 +299,8 @@ TEST_F(WorkWindowsTest, PreviousSessionsListBrowsersAreOpenedAgainOnTheirSelecti
     EXPECT_GE(main.WindowList().IndexOf(browser), 0);
     if (browser->Type() == TBrowserType::Fotos) {
       EXPECT_EQ(browser->Controller().Caption(), "Photo's by Series: Summer");
-      EXPECT_EQ(browser->Controller().Rows().Count(), 2);
+      // Photo 3 carries no series of its own; its batch is in "Summer".
+      EXPECT_EQ(browser->Controller().Rows().Count(), 3);
       EXPECT_EQ(browser->geometry().topLeft(), QPoint(310, 240));
     } else {
       EXPECT_EQ(browser->Controller().Caption(), "Batches by Year: 2024");
@@ -350,4 +375,75 @@ TEST_F(WorkWindowsTest, PreviousWindowsStayClosedWhenSwitchedOff) {
   Stop();
   Start();
   EXPECT_TRUE(ListedViewers().isEmpty());
+}
+
+// A photographer's first hour through the windows: a card imported by the main window into a new
+// archive without choosing anything but OK, then looked at. Every photo it catalogued is reachable in
+// the viewer (which shows the imported batch), the photo browser (by batch, series and quality) and
+// both trees; the damaged picture is named in the summary. No row is written by the test.
+TEST_F(WorkWindowsTest, AnImportedCardIsReachableInTheViewerTheBrowsersAndTheTrees) {
+  RegisterArchive("card.adb", "Card");  // current from now on: a new, empty archive
+  TfrmMain& main = Start();
+  AnswerSeriesQuestions();
+  main.ImportDropped({QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg")});
+  const QString series = QStringLiteral("Import ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  EXPECT_EQ(fSeriesAsked, QStringList{series});
+  EXPECT_TRUE(fShown.isEmpty()) << fShown.join("\n").toStdString();
+
+  TdmMain& dm = fContext->Main();
+  const int pictures = int(QDir(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg")).entryList({"*.jpg"}).size());
+  QList<int> imported;
+  TFbQuery photos(dm.Database(), "select fotoid from foto");
+  photos.Open();
+  while (photos.Next()) imported << photos.Value(0).toInt();
+  ASSERT_EQ(imported.size(), pictures);
+  imported = Sorted(imported);
+  const int batch = Scalar(dm, "select min(filmid) from film").toInt();
+  const int seriesId = Scalar(dm, "select reportageid from film").toInt();
+  EXPECT_EQ(Scalar(dm, QStringLiteral("select omschrijving from reportage where reportageid = %1").arg(seriesId))
+                .toString(),
+            series);
+  // Beside the archive, as no target folder was set.
+  EXPECT_TRUE(Scalar(dm, "select filename from foto where fotoid = (select min(fotoid) from foto)")
+                  .toString()
+                  .startsWith(QFileInfo(dm.DatabasePath()).absolutePath() + "/Images/"));
+
+  // The damaged picture is catalogued and named in the summary.
+  auto* summary = main.findChild<QMessageBox*>(QStringLiteral("ImportSummary"));
+  ASSERT_NE(summary, nullptr);
+  EXPECT_TRUE(summary->text().contains(QStringLiteral("1 damaged"))) << summary->text().toStdString();
+  EXPECT_TRUE(summary->detailedText().contains(QStringLiteral("corrupted.jpg")));
+  summary->close();
+
+  // The viewer shows the imported batch and says so.
+  const QList<TfrmFotoViewer*> viewers = ListedViewers();
+  ASSERT_EQ(viewers.size(), 1);
+  const QString batchText = Scalar(dm, "select jaar || '/' || volgnr from film").toString();
+  EXPECT_EQ(viewers.first()->windowTitle(), QStringLiteral("Photo's by Year/Batch: ") + batchText);
+  EXPECT_EQ(Sorted(viewers.first()->PhotoIds()), imported);
+
+  // The photo browser lists its first batch at once, and every photo by its series and quality.
+  main.Action(QStringLiteral("acRepPhotos"))->trigger();
+  auto* browser = main.findChild<TfrmDataBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  const auto listed = [browser] {
+    browser->Controller().FetchMore(-1);
+    std::vector<int> ids = browser->Controller().Rows().Ids();
+    return Sorted(QList<int>(ids.begin(), ids.end()));
+  };
+  EXPECT_EQ(listed(), imported) << browser->windowTitle().toStdString();
+  for (const auto& [item, value] : {std::pair{"Year/batch", batch}, {"Series", seriesId}, {"Quality", 4}}) {
+    ASSERT_TRUE(browser->OpenOn(QString::fromLatin1(item), QString::number(value)));
+    EXPECT_EQ(listed(), imported) << item;
+  }
+
+  // Both trees hold the batch, the series tree under its series.
+  auto* batches = qobject_cast<TfrmTreeData*>(main.SideBar()->Panel(TfrmSideBar::gBatches));
+  auto* seriesTree = qobject_cast<TfrmTreeData*>(main.SideBar()->Panel(TfrmSideBar::gSeries));
+  ASSERT_NE(batches, nullptr);
+  ASSERT_NE(seriesTree, nullptr);
+  EXPECT_NE(batches->Find(1, QString::number(batch)), nullptr);
+  QTreeWidgetItem* node = seriesTree->Find(2, QString::number(batch));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->parent()->text(0), series);
 }

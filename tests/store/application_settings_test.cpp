@@ -34,7 +34,7 @@ TEST_F(AppSettingsTest, DefaultsAreWrittenUnderTheirFileNames) {
   const QStringList lines = ReadLines(SettingsFile());
 
   for (const char* line : {
-           "TApplicationSettings.useDocking=-1",
+           "TApplicationSettings.useDocking=0",  // tabbed windows wait for their host
            "TApplicationSettings.DeleteImageFileAllowed=0",
            "TApplicationSettings.FileExistsDetetection=0",
            "TApplicationSettings.currentAlbum=-1",
@@ -320,10 +320,12 @@ TEST_F(FormListTest, RestoresUpToTheMaximumOfBrowseWindowsAndEmptiesTheList) {
   EXPECT_EQ(forms.Count(), 0);
 }
 
-TEST_F(FormListTest, NothingIsRestoredWhenPreviousWindowsAreOff) {
+TEST_F(FormListTest, NothingIsRestoredWhenPreviousWindowsAreOffAndTheListIsKeptForLater) {
   RecordWindows();
+  const int recorded = forms.Count();
   EXPECT_TRUE(forms.RestoreEntries(false, 5).isEmpty());
-  EXPECT_EQ(forms.Count(), 0);
+  EXPECT_EQ(forms.Count(), recorded);
+  EXPECT_EQ(forms.RestoreEntries(true, 5).size(), 5);  // the five browse windows
 }
 
 TEST_F(FormListTest, AMissingOrUnreadableSizeReads100) {
