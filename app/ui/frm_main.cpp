@@ -1125,34 +1125,7 @@ void TfrmMain::CreateAlbumTree() {
   connect(tree, &TfrmAlbumTree::DataChanged, this,
           [this, tree](const QString& entityClass) { RefreshWindows(entityClass, tree); });
   connect(tree, &TfrmAlbumTree::ContextChanged, this, &TfrmMain::AlbumTreeContext);
-  connect(tree, &TfrmAlbumTree::CommandRequested, this, [this](const QString& command, int kind, int id) {
-    if (command == QLatin1String("Browse images") && kind == TfrmAlbumTree::kAlbum) {
-      OpenViewer(QStringLiteral("Album"), id);
-    } else if (command == QLatin1String("Browse album") && kind == TfrmAlbumTree::kAlbum) {
-      if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Fotos))
-        browser->OpenOn(QStringLiteral("Album"), QString::number(id));
-    } else if (command == QLatin1String("View albums") && kind == TfrmAlbumTree::kCategory) {
-      if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Albums))
-        browser->OpenOn(QStringLiteral("Category"), QString::number(id));
-    } else if (command == QLatin1String("Open File Explorer here") ||
-               command == QLatin1String("Open Command window here")) {
-      TWorkingAlbum chosen(fContext->Catalogue());
-      QString folder;
-      if (kind == TfrmAlbumTree::kAlbum && chosen.Select(id)) {
-        folder = chosen.LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir));
-      } else if (kind == TfrmAlbumTree::kCategory) {
-        auto category = TPersObj::CreateLoaded<TAlbumCategory>(id);
-        if (category && category->Id() == id)
-          folder = category->LocalPathFor(fSettings.Text(TTextSetting::AlbumLocalDir));
-      }
-      if (command.startsWith(QLatin1String("Open File")))
-        OpenExplorerHere(folder);
-      else
-        OpenCommandHere(folder);
-    } else {
-      ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(command)));
-    }
-  });
+  connect(tree, &TfrmAlbumTree::CommandRequested, this, &TfrmMain::AlbumTreeRequest);
 
   TWorkWindow description;
   description.Kind = TWindowKind::Tree;
@@ -1184,6 +1157,35 @@ void TfrmMain::AlbumTreeContext(int tag) {
   }
 }
 
+void TfrmMain::AlbumTreeRequest(const QString& command, int kind, int id) {
+  if (command == QLatin1String("Browse images") && kind == TfrmAlbumTree::kAlbum) {
+    OpenViewer(QStringLiteral("Album"), id);
+  } else if (command == QLatin1String("Browse album") && kind == TfrmAlbumTree::kAlbum) {
+    if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Fotos))
+      browser->OpenOn(QStringLiteral("Album"), QString::number(id));
+  } else if (command == QLatin1String("View albums") && kind == TfrmAlbumTree::kCategory) {
+    if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Albums))
+      browser->OpenOn(QStringLiteral("Category"), QString::number(id));
+  } else if (command == QLatin1String("Open File Explorer here") ||
+             command == QLatin1String("Open Command window here")) {
+    TWorkingAlbum chosen(fContext->Catalogue());
+    QString folder;
+    if (kind == TfrmAlbumTree::kAlbum && chosen.Select(id)) {
+      folder = chosen.LocalPath(fSettings.Text(TTextSetting::AlbumLocalDir));
+    } else if (kind == TfrmAlbumTree::kCategory) {
+      auto category = TPersObj::CreateLoaded<TAlbumCategory>(id);
+      if (category && category->Id() == id)
+        folder = category->LocalPathFor(fSettings.Text(TTextSetting::AlbumLocalDir));
+    }
+    if (command.startsWith(QLatin1String("Open File")))
+      OpenExplorerHere(folder);
+    else
+      OpenCommandHere(folder);
+  } else {
+    ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(command)));
+  }
+}
+
 bool TfrmMain::AlbumCommand(const QString& name) {
   using TTreeCommand = void (TfrmAlbumTree::*)();
   static const QHash<QString, TTreeCommand> commands = {
@@ -1199,6 +1201,12 @@ bool TfrmMain::AlbumCommand(const QString& name) {
       {QStringLiteral("acAlbumCatView"), &TfrmAlbumTree::ViewCategory},
       {QStringLiteral("acAlbumReset"), &TfrmAlbumTree::ResetAlbums},
   };
+  // On the tree's category: its albums in a browser.
+  if (name == QLatin1String("acAlbumViewAlbums") && fAlbumTree) {
+    if (fAlbumTree->SelectedKind() == TfrmAlbumTree::kCategory)
+      AlbumTreeRequest(QStringLiteral("View albums"), TfrmAlbumTree::kCategory, fAlbumTree->SelectedKey().toInt());
+    return true;
+  }
   const auto command = commands.constFind(name);
   if (command == commands.cend() || !fAlbumTree) return false;
   // The commands act on the tree's selected node: the tree comes forward with them.

@@ -185,6 +185,8 @@ class TfrmMain : public QMainWindow {
   void PlaceWindow(QWidget* window);
   // Moves (and if need be shrinks) a shown window so that its frame lies within a screen's work area.
   void KeepOnScreen(QWidget* window);
+  // A command of the Albums tree's menu that the main window carries out (browsers, folders).
+  void AlbumTreeRequest(const QString& command, int kind, int id);
   // What start-up does once the main window is whole: the import of "-i" or the startup options.
   std::function<void()> fAfterShow;
   void FormClose();

@@ -173,6 +173,9 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   QString ImportCaption() const { return fImportCaption; }
   bool ImportMode() const { return fImportMode; }
   QAction* Action(const QString& caption) const { return fActions.value(caption); }
+  // The context menu's sub-menu of a command: "View", "Image", "Photo", "Album", "RAW and movies",
+  // "Zoom" or "Select format".
+  static QString MenuGroup(const QString& caption);
   // The thumbnail list's context menu, which the main window merges into its own while this is active.
   QList<QAction*> ContextActions() const;
   // The keyword texts in text (split at ";", "+" and ","), trimmed, blanks left out.
@@ -210,9 +213,6 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void BuildWindow();
   void BuildActions();
   QAction* AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key = {});
-  // The context menu's sub-menu of a command: "View", "Image", "Photo", "Album", "RAW and movies",
-  // "Zoom" or "Select format".
-  static QString MenuGroup(const QString& caption);
   void SelectItemChanged();
   void SelectValueChosen();
   void Reload();

@@ -128,9 +128,9 @@ TEST_P(ImageCommands, OpenAViewerOnTheirPhotos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ImageCommands,
-                         testing::Values(// The first batch, as the viewer's boxes offer it.
-                                         ImageCommandCase{"show", "acShowPictures", "Photo's by Year/Batch: 2024/001",
-                                                          {1, 2, 3}},
+                         testing::Values(// The first batch the viewer's boxes offer: the newest, by default.
+                                         ImageCommandCase{"show", "acShowPictures", "Photo's by Year/Batch: 2024/002",
+                                                          {4}},
                                          // The working album.
                                          ImageCommandCase{"album", "acAlbumPictures", "Photo's by Album: Beach", {1, 2}},
                                          ImageCommandCase{"series", "acSeriesPictures", "Photo's by Series: Summer",
@@ -446,4 +446,51 @@ TEST_F(WorkWindowsTest, AnImportedCardIsReachableInTheViewerTheBrowsersAndTheTre
   QTreeWidgetItem* node = seriesTree->Find(2, QString::number(batch));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->parent()->text(0), series);
+}
+
+// Commands whose windows exist open them rather than promising them for a later version.
+TEST_F(WorkWindowsTest, CommandsWhoseWindowsExistOpenThem) {
+  QStringList opened;
+  using TCommandWindow = std::function<void(QWidget*, TCatalogue&)>;
+  const std::pair<TCommandWindow*, const char*> windows[] = {{&fFactory.NewWebsite, "website"},
+                                                             {&fFactory.BrowserSettings, "browser settings"},
+                                                             {&fFactory.RawSettings, "raw settings"},
+                                                             {&fFactory.RepairExifDates, "exif dates"}};
+  for (const auto& [member, name] : windows)
+    *member = [&opened, name = name](QWidget*, TCatalogue&) { opened << QString::fromLatin1(name); };
+  TfrmMain& main = Start();
+  for (const char* command : {"acNewWebsite", "acImageBrowserSettings", "acRawSettings", "acRepairExifDates"}) {
+    main.Action(QString::fromLatin1(command))->trigger();
+    EXPECT_FALSE(main.LastStatus().contains("later version")) << command << ": " << main.LastStatus().toStdString();
+  }
+  EXPECT_EQ(opened, (QStringList{"website", "browser settings", "raw settings", "exif dates"}));
+
+  // The Albums tree's "Browse album" on an album, "View albums" on its category.
+  TfrmAlbumTree* tree = main.AlbumTree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(tree->SelectAlbum(5));
+  const auto popupAction = [tree](const char* caption) -> QAction* {
+    for (QAction* action : tree->PopupMenu()->actions())
+      if (action->text() == QLatin1String(caption)) return action;
+    return nullptr;
+  };
+  ASSERT_NE(popupAction("Browse album"), nullptr);
+  popupAction("Browse album")->trigger();
+  auto* tree_widget = tree->findChild<QTreeWidget*>();
+  ASSERT_NE(tree_widget, nullptr);
+  tree_widget->setCurrentItem(tree_widget->currentItem()->parent());
+  ASSERT_EQ(tree->SelectedKind(), TfrmAlbumTree::kCategory);
+  main.Action(QStringLiteral("acAlbumViewAlbums"))->trigger();
+
+  QStringList captions;
+  for (TfrmDataBrowser* browser : main.findChildren<TfrmDataBrowser*>()) {
+    captions << browser->windowTitle();
+    const std::vector<int> ids = browser->Controller().Rows().Ids();
+    if (browser->Type() == TBrowserType::Fotos)
+      EXPECT_EQ(Sorted(QList<int>(ids.begin(), ids.end())), (QList<int>{1, 2}));
+    else
+      EXPECT_EQ(ids, std::vector<int>{5});
+  }
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{"Albums by Category: Trips", "Photo's by Album: Beach"}));
 }

@@ -21,6 +21,7 @@
 #include "store/secret_store.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -162,6 +163,29 @@ TEST_F(ViewerTest, ShowingABatchFillsTheSelectionCombos) {
   EXPECT_EQ(item->currentText(), QStringLiteral("Year/Batch"));
   EXPECT_GT(value->count(), 0);
   EXPECT_EQ(value->currentData().toInt(), 3);
+}
+
+TEST_F(ViewerTest, CaptionNamesTheBatchAndTheContextMenuGroupsEveryCommand) {
+  AddCameraPhoto(10, "001", "Canon_40D.jpg", "f2024_001_001.jpg");
+  fViewer->ShowBatch(3);
+  EXPECT_EQ(fViewer->windowTitle(), QStringLiteral("Photo's by Year/Batch: ") +
+                                        Value("select jaar || '/' || volgnr from film where filmid = 3").toString());
+
+  // A handful of sub-menus; together they hold every command of the window, each once.
+  const QList<QAction*> top = fViewer->ContextActions();
+  EXPECT_LE(top.size(), 8);
+  QStringList grouped;
+  for (QAction* entry : top) {
+    ASSERT_NE(entry->menu(), nullptr) << entry->text().toStdString();
+    for (QAction* action : entry->menu()->actions()) grouped << action->text();
+  }
+  QStringList all;
+  for (QAction* action : fViewer->actions()) all << action->text();
+  grouped.sort();
+  all.sort();
+  EXPECT_EQ(grouped, all);
+  EXPECT_EQ(TfrmFotoViewer::MenuGroup(QStringLiteral("Rotate left")), QStringLiteral("Image"));
+  EXPECT_EQ(TfrmFotoViewer::MenuGroup(QStringLiteral("Zoom 100%")), QStringLiteral("Zoom"));
 }
 
 TEST_F(ViewerTest, DeleteSendsEveryFileOfThePhotoToTheTrash) {
