@@ -5,6 +5,9 @@
 #include "common/log.h"
 #include "store/dm_main.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 const QString kModule = QStringLiteral("dmFilm");
 }  // namespace
@@ -48,10 +51,9 @@ QList<TdmFilm::TCategorySeries> TdmFilm::SeriesTree() {
 }
 
 QString TdmFilm::NextBatchNumber(const QString& year) {
-  return TdmFoto::NumberAfter(TFbQuery::SingleValue(fMain.Database(),
-                                                    QStringLiteral("select max(volgnr) from film\nwhere jaar = :jaar"),
-                                                    {{QStringLiteral("jaar"), year}})
-                                  .toString());
+  const int highest = TdmFoto::HighestNumber(fMain.Database(), QStringLiteral("select volgnr from film\nwhere jaar = :jaar"),
+                                             {{QStringLiteral("jaar"), year}});
+  return TdmFoto::NumberAfter(QString::number(highest));
 }
 
 int TdmFilm::BatchId(const QString& year, int number) {
@@ -84,4 +86,55 @@ void TdmFilm::SetDefaultLookups(TFilm& batch) {
                                  batch.Brand(), QStringLiteral("(none)")));
   batch.SetFilmType(LookupOrDefault(db, QStringLiteral("filmtype"), QStringLiteral("typeid"),
                                     QStringLiteral("typeoms"), batch.FilmType(), QStringLiteral("Digital")));
+}
+
+namespace {
+
+QString ClaimKey(const QString& year, int number) {
+  return QStringLiteral("claimed batch %1/%2").arg(year).arg(number, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+int TdmFilm::ReserveBatchNumber(const QString& year, int from) {
+  TFbDatabase& db = fMain.Database();
+  for (int number = std::max(from, 1); number <= TdmFoto::kLastNumber; ++number) {
+    if (BatchId(year, number) >= 0) continue;
+    // The key is unique: of two programs inserting the same claim, one is refused.
+    try {
+      TFbQuery claim(db);
+      claim.SetIndependent(true);
+      claim.Prepare(QStringLiteral("insert into systeem (systeemkey, numvalue) values (:key, :number)"));
+      claim.SetParam(QStringLiteral("key"), ClaimKey(year, number));
+      claim.SetParam(QStringLiteral("number"), number);
+      claim.Execute();
+    } catch (const EDatabaseError& e) {
+      Log(kModule + QStringLiteral(".ReserveBatchNumber"),
+          QStringLiteral("-- %1/%2 is taken: %3").arg(year).arg(number).arg(e.Message()));
+      continue;
+    }
+    // A batch written between the look and the claim keeps its number.
+    if (BatchId(year, number) >= 0) {
+      ReleaseBatchNumber(year, number);
+      continue;
+    }
+    return number;
+  }
+  throw std::runtime_error(QStringLiteral("the year %1 has its last batch, %2: no further batch can be numbered")
+                               .arg(year)
+                               .arg(TdmFoto::kLastNumber)
+                               .toStdString());
+}
+
+void TdmFilm::ReleaseBatchNumber(const QString& year, int number) {
+  try {
+    TFbQuery release(fMain.Database());
+    release.SetIndependent(true);
+    release.Prepare(QStringLiteral("delete from systeem where systeemkey = :key"));
+    release.SetParam(QStringLiteral("key"), ClaimKey(year, number));
+    release.Execute();
+  } catch (const EDatabaseError& e) {
+    // A claim left behind only skips its number; the batch itself is written.
+    Log(kModule + QStringLiteral(".ReleaseBatchNumber"), QStringLiteral("Error: ") + e.Message());
+  }
 }

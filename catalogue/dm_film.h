@@ -26,11 +26,17 @@ class TdmFilm {
   TNamedIds Types();
   // Categories by name, each with its series by name; categories without series are left out.
   QList<TCategorySeries> SeriesTree();
-  // The highest batch number of the year plus one, as three digits: "001" for a new year, and
-  // "000" after "999" (the numbers are three-digit texts).
+  // The highest batch number of the year plus one, as three digits: "001" for a new year; "1000"
+  // after "999", which is no batch number (TdmFoto::kLastNumber): callers refuse it.
   QString NextBatchNumber(const QString& year);
   // The batch with this year and number; -1 when there is none.
   int BatchId(const QString& year, int number);
+  // The first batch number of year from `from` on that no batch has and no other program has claimed,
+  // claimed for this one: programs sharing an archive never number two batches alike. The claim (a
+  // row of its own, committed at once) is let go with ReleaseBatchNumber once the batch is written.
+  // Raises std::runtime_error when the year has no number left (999 is the last).
+  int ReserveBatchNumber(const QString& year, int from);
+  void ReleaseBatchNumber(const QString& year, int number);
   // A batch whose brand or type names no row gets the brand "(none)" and the type "Digital" (rows
   // every archive ships with; the first row of the list when an archive lacks them), so that lists
   // joining them show it with a name.

@@ -10,8 +10,12 @@
 #include "common/vx_utils.h"
 #include "store/dm_main.h"
 #include "store/persistence.h"
+#include "store/transaction_scope.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -125,21 +129,53 @@ QString TdmFoto::FirstColumnList(const QString& select) {
 
 // --- numbering ------------------------------------------------------------------------------------------
 
-QString TdmFoto::NumberAfter(const QString& highest) {
+int TdmFoto::NumberValue(const QString& text) {
   // Leading digits only: a duplicate's "007(c)" still counts as 7.
-  const QString text = highest.trimmed();
+  const QString trimmed = text.trimmed();
   qsizetype digits = 0;
-  while (digits < text.size() && text[digits].isDigit()) ++digits;
+  while (digits < trimmed.size() && trimmed[digits].isDigit()) ++digits;
   bool ok = false;
-  const int value = text.left(digits).toInt(&ok);
-  return vx_utils::ZeroPadded((ok ? value : 0) + 1, 3);
+  const int value = trimmed.left(digits).toInt(&ok);
+  return ok ? value : 0;
+}
+
+QString TdmFoto::NumberAfter(const QString& highest) {
+  // Never cut to three digits: after 999 comes 1000, which the callers refuse rather than wrap to 000.
+  return QString::number(NumberValue(highest) + 1).rightJustified(3, u'0');
+}
+
+int TdmFoto::HighestNumber(TFbDatabase& db, const QString& sql, const TSqlParams& params) {
+  // Compared as numbers: as texts "999" would come after "1000", and "99" after "100".
+  TFbQuery q(db, sql);
+  for (const auto& [name, value] : params) q.SetParam(name, value);
+  q.Open();
+  int highest = 0;
+  while (q.Next()) highest = std::max(highest, NumberValue(q.Value(0).toString()));
+  return highest;
 }
 
 QString TdmFoto::NextPhotoNumber(int filmId) {
-  return NumberAfter(TFbQuery::SingleValue(fMain.Database(),
-                                           QStringLiteral("select max(fotonr) from foto\nwhere filmid = :id"),
-                                           {{QStringLiteral("id"), filmId}})
-                         .toString());
+  const int highest = HighestNumber(fMain.Database(), QStringLiteral("select fotonr from foto\nwhere filmid = :id"),
+                                    {{QStringLiteral("id"), filmId}});
+  return NumberAfter(QString::number(highest));
+}
+
+bool TdmFoto::SaveNumbered(TFoto& photo) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      TTransactionScope turn(&fMain.Database());
+      fMain.ExecSQL(QStringLiteral("update film set volgnr = volgnr where filmid = %1").arg(photo.FilmId()));
+      const QString number = NextPhotoNumber(photo.FilmId());
+      if (NumberValue(number) > kLastNumber)
+        throw std::runtime_error(QStringLiteral("the batch is full: it holds photo %1").arg(kLastNumber).toStdString());
+      photo.SetFotoNr(number);
+      if (!photo.Save()) return false;
+      return turn.Commit();
+    } catch (const EDatabaseError& e) {
+      if (!e.IsContention() || attempt >= kAttempts) throw;
+    }
+  }
 }
 
 // --- updates --------------------------------------------------------------------------------------------

@@ -57,11 +57,22 @@ class TdmFoto {
   QString FirstColumnList(const QString& select);
 
   // --- numbering --------------------------------------------------------------------------------
-  // The highest photo number of the batch plus one, as three digits: "001" for an empty batch.
-  // Past "999" the three right-most digits of 1000 give "000": the numbers are three-digit texts.
+  // The highest photo number of the batch plus one, as three digits: "001" for an empty batch;
+  // "1000" for a full one, which is no photo number (kLastNumber): callers refuse it.
   QString NextPhotoNumber(int filmId);
-  // The leading digits of a number text (0 when none), plus one, as its three right-most digits.
+  // Numbers the new photo after the highest of its batch and writes it, in one short transaction that
+  // first takes the batch's row: programs adding to one batch take turns, and each numbers after the
+  // photos the others wrote (a turn another program won is tried again). False when the row could
+  // not be written; raises std::runtime_error when the batch is full (photo 999).
+  bool SaveNumbered(TFoto& photo);
+  // The leading digits of a number text (0 when none), plus one, at least three digits.
   static QString NumberAfter(const QString& highest);
+  // Batch and photo numbers are three digits ("F2026_001_042"): 999 is the last one there is.
+  static constexpr int kLastNumber = 999;
+  // The value of a number text: its leading digits ("007(c)" is 7); 0 without any.
+  static int NumberValue(const QString& text);
+  // The highest number value in the first column of sql's rows; 0 without rows.
+  static int HighestNumber(TFbDatabase& db, const QString& sql, const TSqlParams& params);
 
   // --- updates ----------------------------------------------------------------------------------
   void SetQuality(int fotoId, int quality);

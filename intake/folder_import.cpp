@@ -1,7 +1,6 @@
 #include "intake/folder_import.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/dm_film.h"
 #include "catalogue/dm_reportage.h"
 #include "catalogue/reportage.h"
 #include "intake/import_controller.h"
@@ -18,8 +17,6 @@
 TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& request, TImportOptions& options,
                               TImportSettings& settings) {
   if (settings.FirstBatchYear() < 0) settings.SetFirstBatchYear(QDate::currentDate().year());
-  if (settings.FirstBatchNo() < 0)
-    settings.SetFirstBatchNo(catalogue.Film().NextBatchNumber(QString::number(settings.FirstBatchYear())).toInt());
   // Every batch is filed under a series: without a choice, under the day's import series.
   if (settings.TargetSeries() <= 0) {
     const QDate day = settings.Date().isValid() ? settings.Date().date() : QDate::currentDate();

@@ -26,9 +26,9 @@ struct TFolderImport {
   std::optional<QString> MovieProgram;
 };
 
-// Runs the import of request.Sources with options and settings (a year and first batch number of
-// -1 become this year and its next free batch number; no target series becomes the day's import
-// series). Raises when the target folder cannot be
+// Runs the import of request.Sources with options and settings (a year of -1 becomes this year, a
+// first batch number of -1 the year's next free one, claimed against other programs; no target series
+// becomes the day's import series). Raises when the target folder cannot be
 // made or a photo cannot be written; the totals tell the rest.
 TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& request, TImportOptions& options,
                               TImportSettings& settings);

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <utility>
 #include <vector>
 #include <exception>
@@ -102,8 +104,12 @@ bool TImportRun::Report(const QString& text, int position) {
 
 void TImportRun::StartBatch(const TExtendedFileInfo& opener, int position) {
   const TImportSettings& settings = fController.Settings();
+  const QString year = QString::number(settings.FirstBatchYear());
+  // This number when it is free, else the next free one, claimed against other programs importing
+  // into the archive at the same time. Past 999 there is no number: none is wrapped to 000.
+  fBatchNumber = fCatalogue.Film().ReserveBatchNumber(year, fBatchNumber);
   auto batch = TPersObj::CreateNew<TFilm>();
-  batch->SetYear(QString::number(settings.FirstBatchYear()));
+  batch->SetYear(year);
   batch->SetNumber(QString::asprintf("%.3d", fBatchNumber));
   batch->SetFileDirectory(fOptions.TargetPath());
   batch->SetReportageId(settings.TargetSeries());
@@ -114,10 +120,27 @@ void TImportRun::StartBatch(const TExtendedFileInfo& opener, int position) {
   fCatalogue.Film().SetDefaultLookups(*batch);
   batch->SetIso(settings.ISO());
   batch->SetDate(settings.Date());
+  // Written at once, so that the number is seen taken when the claim goes; a batch that gets no
+  // photo is taken away again at the end of the run.
+  const bool saved = batch->Save();
+  fCatalogue.Film().ReleaseBatchNumber(year, fBatchNumber);
+  if (!saved) throw EDatabaseError(QStringLiteral("the batch %1/%2 could not be written").arg(year, batch->Number()));
+  fStartedBatches.push_back(batch->Id());
   fBatch = &fList.AddBatch(std::move(batch));
   ++fTotals.Batches;
   Report(QStringLiteral("Add new batch: %1/%2").arg(fBatch->Year(), fBatch->Number()), position);
   if (BatchStarted) BatchStarted(*fBatch, false);
+}
+
+void TImportRun::RemoveEmptyBatches() {
+  for (const int id : std::exchange(fStartedBatches, {})) {
+    try {
+      fCatalogue.Main().ExecSQL(
+          QStringLiteral("delete from film where filmid = %1 and not exists (select 1 from foto where filmid = %1)").arg(id));
+    } catch (const EDatabaseError& e) {
+      Log(kWhere, QStringLiteral("Error: ") + e.Message());
+    }
+  }
 }
 
 void TImportRun::ContinueBatch(int filmId) {
@@ -229,8 +252,11 @@ int TImportRun::Execute(const TProgress& progress) {
       }
 
       const QString year = QString::number(settings.FirstBatchYear());
-      const int existing = fCatalogue.Film().BatchId(year, settings.FirstBatchNo());
-      fBatchNumber = settings.FirstBatchNo();
+      // Without a number the run starts a new batch after the year's highest; a number that is
+      // taken is continued.
+      const bool automatic = settings.FirstBatchNo() < 0;
+      const int existing = automatic ? -1 : fCatalogue.Film().BatchId(year, settings.FirstBatchNo());
+      fBatchNumber = automatic ? fCatalogue.Film().NextBatchNumber(year).toInt() : settings.FirstBatchNo();
       if (existing < 0) {
         fPhotoNumber = fOptions.PhotoStartNo();
       } else {
@@ -247,10 +273,13 @@ int TImportRun::Execute(const TProgress& progress) {
         if (fCountInBatch == 0) fCurrentKey = fPreviousKey = SplitKey(group, type);
         fPreviousKey = fCurrentKey;
         fCurrentKey = SplitKey(group, type);
-        const bool limitReached = fCountInBatch >= limit;
+        // A batch holding photo 999 is full: the run goes on in the next batch.
+        const bool limitReached = fCountInBatch >= limit || fPhotoNumber > TdmFoto::kLastNumber;
         const bool split =
             type == 0 ? limitReached : (type == 1 || type == 2) && (fCurrentKey != fPreviousKey || limitReached);
         if (split) {
+          // The photos so far are written first: the next batch's number is claimed in the open.
+          if (!commitChunk()) throw EDatabaseError(QStringLiteral("the archive refused to store the imported photos"));
           ++fBatchNumber;
           fPhotoNumber = fOptions.PhotoStartNo();
           fCountInBatch = 0;
@@ -303,10 +332,12 @@ int TImportRun::Execute(const TProgress& progress) {
       next.Work.waitForFinished();
       next.Group->RemoveCopies(next.Work.result().Written);
     }
+    RemoveEmptyBatches();
     fTotals.Cancelled = fCancel;
     Report(QStringLiteral("Finished import"), -1);
     throw;
   }
+  RemoveEmptyBatches();
   fTotals.Cancelled = fCancel;
   if (fTotals.Photos >= 100) RefreshIndexStatistics(fCatalogue.Main());
   Report(QStringLiteral("Finished import"), -1);

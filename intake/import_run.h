@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class TCatalogue;
 class TExtendedFileInfo;
@@ -71,6 +72,9 @@ class TImportRun {
   int fLookAhead;
 
   // Run state.
+  // The batches this run wrote; those that got no photo go again at its end.
+  void RemoveEmptyBatches();
+  std::vector<int> fStartedBatches;
   int fBatchNumber = 0;
   int fPhotoNumber = 0;
   int fCountInBatch = 0;

@@ -193,12 +193,8 @@ void TdmMain::CreateDbGuid() {
 QStringList TdmMain::ReadSystemBlob(const QString& key) {
   TFbQuery q(fDb, QStringLiteral("select blobvalue from systeem where systeemkey = %1").arg(QuotedStr(key)));
   q.Open();
-  if (!q.Next()) {
-    q.Close();
-    ExecSQLDirect(QStringLiteral("insert into systeem (systeemkey, blobvalue) values (%1,%2)")
-                      .arg(QuotedStr(key), QuotedStr(QString())));
-    return {};
-  }
+  // Reading writes nothing: a missing row reads empty and is made by the first write.
+  if (!q.Next()) return {};
   const QString text = q.Value(0).toString();
   q.Close();
   if (text.isEmpty()) return {};
@@ -209,11 +205,20 @@ QStringList TdmMain::ReadSystemBlob(const QString& key) {
 
 void TdmMain::WriteSystemBlob(const QString& key, const QString& text) {
   // The text goes in as a parameter: settings may hold anything, and a literal
-  // would also cap the blob at the statement's length limit.
-  TFbQuery q(fDb, QStringLiteral("update systeem set blobvalue = :blobvalue where systeemkey = :systeemkey"));
-  q.SetParam(QStringLiteral("blobvalue"), text);
-  q.SetParam(QStringLiteral("systeemkey"), key);
-  q.Execute();
+  // would also cap the blob at the statement's length limit. Of two programs making the row at
+  // once one is refused the key; it writes again, over the row the other made.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      TFbQuery q(fDb, QStringLiteral("update or insert into systeem (systeemkey, blobvalue) values (:systeemkey, "
+                                     ":blobvalue) matching (systeemkey)"));
+      q.SetParam(QStringLiteral("blobvalue"), text);
+      q.SetParam(QStringLiteral("systeemkey"), key);
+      q.Execute();
+      return;
+    } catch (const EDatabaseError& e) {
+      if (!e.IsContention() || attempt >= 20) throw;
+    }
+  }
 }
 
 QString TdmMain::SysteemText(const QString& key) {

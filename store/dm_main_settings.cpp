@@ -10,7 +10,5 @@ void TdmMain::LoadSystemSettings(TTextBlobObj& settings) {
 }
 
 void TdmMain::SaveSystemSettings(const TTextBlobObj& settings) {
-  // The row may not exist yet: reading creates it, so the update lands.
-  ReadSystemBlob(settings.ClassName());
   WriteSystemBlob(settings.ClassName(), settings.ValuesText().join(QStringLiteral("\r\n")));
 }

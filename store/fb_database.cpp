@@ -1,6 +1,7 @@
 #include "store/fb_database.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <QtEndian>
 #include <cmath>
@@ -713,4 +714,17 @@ QVariant TFbQuery::SingleValue(TFbDatabase& db, const QString& sql,
   if (q.Next() && q.FieldCount() > 0) result = q.Value(0);
   q.Close();
   return result;
+}
+
+bool EDatabaseError::IsContention() const {
+  switch (fGdsCode) {
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_conflict:
+    case isc_unique_key_violation:
+    case isc_no_dup:
+      return true;
+    default:
+      return false;
+  }
 }

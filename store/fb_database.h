@@ -31,6 +31,9 @@ class EDatabaseError : public std::runtime_error {
       : std::runtime_error(message.toStdString()), fMessage(message), fGdsCode(gdsCode) {}
   QString Message() const { return fMessage; }
   int GdsCode() const { return fGdsCode; }
+  // Another connection got there first (a lock, an update conflict, a key taken meanwhile): the work
+  // can simply run again.
+  bool IsContention() const;
 
  private:
   QString fMessage;

@@ -12,20 +12,6 @@ namespace {
 const QString kStampField = QStringLiteral("fDateTime");
 const QString kNoConnection = QStringLiteral("Database not open");
 
-// Another connection got there first: the step can simply run again.
-bool IsContention(const EDatabaseError& e) {
-  switch (e.GdsCode()) {
-    case isc_deadlock:
-    case isc_update_conflict:
-    case isc_lock_conflict:
-    case isc_unique_key_violation:
-    case isc_no_dup:
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr int kNextIdAttempts = 200;
 
 }  // namespace
@@ -193,7 +179,7 @@ int StepCounter(TFbDatabase& db, const QString& className, int count) {
       first.Execute();
       return count;
     } catch (const EDatabaseError& e) {
-      if (!IsContention(e) || attempt >= kNextIdAttempts) throw;
+      if (!e.IsContention() || attempt >= kNextIdAttempts) throw;
     }
   }
 }

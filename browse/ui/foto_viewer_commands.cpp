@@ -94,6 +94,7 @@ int TFotoViewerCommands::Duplicate(int fotoId, QString* error) {
   if (picture.isEmpty() || original.isEmpty()) return fail();
 
   const QString number = fCatalogue.Foto().NextPhotoNumber(photo->FilmId());
+  if (TdmFoto::NumberValue(number) > TdmFoto::kLastNumber) return fail();  // the batch is full
   const bool oneFile = SameFile(picture, original);
   const QString newPicture = DuplicateName(picture, *photo, number);
   const QString newOriginal = oneFile ? newPicture : DuplicateName(original, *photo, number);

@@ -33,7 +33,10 @@ TEST_F(DataModulesTest, NextNumbersCountOnFromTheHighestAsThreeDigits) {
       {"first", {}, "001"},
       {"after a gap", {"001", "002", "005"}, "006"},
       {"after 099", {"099", "010"}, "100"},
-      {"after 999 the three right-most digits", {"998", "999"}, "000"},
+      // Numbers compare as numbers and never wrap: 1000 is no number, and the callers refuse it.
+      {"after 999", {"998", "999"}, "1000"},
+      {"as numbers, not texts", {"100", "99", "0999"}, "1000"},
+      {"two digits before three", {"99", "100"}, "101"},
       {"a duplicate counts by its digits", {"006", "007(c)"}, "008"},
       {"no digits count as nothing", {"abc"}, "001"},
   };

@@ -234,6 +234,35 @@ TEST_F(ImportRunTest, ContinuingABatchNumbersAfterItsHighestPhoto) {
   EXPECT_TRUE(TargetFiles().contains(QStringLiteral("F2024_001_042.jpg")));
 }
 
+// A full batch (photo 999) goes on in the next batch; a year whose batch 999 exists takes no new one.
+TEST_F(ImportRunTest, AFullBatchContinuesInTheNextAndTheLastBatchOfAYearIsNotPassed) {
+  AddCategory(1, QStringLiteral("c"));
+  AddSeries(2, 1, QStringLiteral("s"));
+  AddBatch(3, 2, QStringLiteral("2024"), QStringLiteral("001"));
+  AddPhoto(4, 3, QStringLiteral("999"));
+  Picture(QStringLiteral("a.jpg"));
+  Picture(QStringLiteral("b.jpg"));
+  fSettings.SetFirstBatchNo(1);
+  const TImportTotals totals = Import();
+  EXPECT_EQ(totals.Photos, 2);
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from foto where filmid = 3")), 1);
+  EXPECT_EQ(Value(QStringLiteral("select count(*) from foto p join film f on f.filmid = p.filmid where f.jaar = "
+                                 "'2024' and f.volgnr = '002' and p.fotonr in ('001', '002')"))
+                .toInt(),
+            2);
+
+  AddBatch(9, 2, QStringLiteral("2025"), QStringLiteral("999"));
+  fSettings.SetFirstBatchYear(2025);
+  fSettings.SetFirstBatchNo(-1);  // the next free number of 2025: there is none
+  try {
+    Import();
+    ADD_FAILURE() << "an import past batch 999 ran";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("no further batch"))) << e.what();
+  }
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from film where jaar = '2025'")), 1);
+}
+
 // 2,500 groups over batches of at most 1,000: three consecutive batches.
 TEST_F(ImportRunTest, TheLimitSplitsALargeRunIntoConsecutiveBatches) {
   QImage tiny(4, 3, QImage::Format_RGB32);
@@ -258,7 +287,8 @@ TEST_F(ImportRunTest, TheLimitSplitsALargeRunIntoConsecutiveBatches) {
   while (q.Next())
     batches << QStringLiteral("%1:%2:%3-%4")
                    .arg(q.Value(0).toString(), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toString());
-  EXPECT_EQ(batches, (QStringList{"007:1000:001-999", "008:1000:001-999", "009:500:001-500"}));
+  // A batch ends at photo 999 before its limit: numbers are three digits and never wrap to 000.
+  EXPECT_EQ(batches, (QStringList{"007:999:001-999", "008:999:001-999", "009:502:001-502"}));
 }
 
 // One batch per folder (type 1) or per day the files were written (type 2, whatever EXIF says).

@@ -133,9 +133,10 @@ TEST_F(SessionTest, ConnectFromAnOpenSessionSavesTheCollectionsFirst) {
 TEST_F(SessionTest, SystemBlobsKeepTheirTextExactly) {
   TdmMain dm;
   ConnectTo(dm, NewArchive());
-  // A key without row gets one, so that the following write lands.
+  // A key without row reads empty and writes nothing (a read-only archive reads too); the first
+  // write makes the row.
   EXPECT_TRUE(dm.ReadSystemBlob(QStringLiteral("TImportOptions")).isEmpty());
-  EXPECT_EQ(Scalar(dm, QStringLiteral("select count(*) from systeem where systeemkey = 'TImportOptions'")).toInt(), 1);
+  EXPECT_EQ(Scalar(dm, QStringLiteral("select count(*) from systeem where systeemkey = 'TImportOptions'")).toInt(), 0);
 
   const QStringList lines = {QStringLiteral("TImportOptions.Target=D:\\foto's\\2006"),
                              QStringLiteral("TImportOptions.Caption=It's \"quoted\"; -- not SQL"),
@@ -146,7 +147,6 @@ TEST_F(SessionTest, SystemBlobsKeepTheirTextExactly) {
 
   // A key with a quote in it is still one key.
   const QString odd = QStringLiteral("Key'With\"Quotes");
-  dm.ReadSystemBlob(odd);
   dm.WriteSystemBlob(odd, QStringLiteral("a\nb"));
   EXPECT_EQ(dm.ReadSystemBlob(odd), QStringList({"a", "b"}));
 }
