@@ -203,7 +203,7 @@ void TApplicationSettings::SaveValues() const {
   const bool passwordsInFile = PasswordsInSettingsFile() && !KeyringAvailable();
   for (const auto& info : kTexts) {
     if (info.key == TTextSetting::PhotoOrderSettings) continue;  // read only: the program never changes it
-    if (IsSecret(info.key) && !passwordsInFile) continue;
+    if (IsSecret(info.key) && !passwordsInFile && !KeptInFile(info.key)) continue;
     WriteString(KeyName(info.key), fTexts[size_t(info.key)]);
   }
   for (const auto& info : kColors) WriteColor(KeyName(info.key), fColors[size_t(info.key)]);
@@ -320,9 +320,19 @@ void TApplicationSettings::LoadSecrets() {
     // In the file: written by the previous version, or by this one while there was no keyring. With a
     // keyring it moves there at the next save, and leaves the file.
     const QString inFile = ReadString(name, QString());
+    fSecretInFile[i] = !inFile.isEmpty();
     if (keyring) fKeyringHeld[i] = fSecrets->Read(name).value_or(TextDefault(key));
     fTexts[size_t(key)] = !inFile.isEmpty() ? inFile : keyring ? fKeyringHeld[i] : TextDefault(key);
   }
+}
+
+bool TApplicationSettings::KeptInFile(TTextSetting key) const {
+  // A password the file held stays there until the keyring holds it: a machine without a keyring
+  // must not lose it.
+  for (size_t i = 0; i < std::size(kSecrets); ++i)
+    if (kSecrets[i] == key)
+      return fSecretInFile[i] && !fTexts[size_t(key)].isEmpty() && fKeyringHeld[i] != fTexts[size_t(key)];
+  return false;
 }
 
 void TApplicationSettings::StoreSecrets() {

@@ -200,6 +200,7 @@ class TApplicationSettings : public TTextBlobObj {
   bool KeyringAvailable() const;
   void LoadSecrets();
   void StoreSecrets();
+  bool KeptInFile(TTextSetting key) const;
 
   QString fFilePath;
   ISecretStore* fSecrets;
@@ -212,6 +213,7 @@ class TApplicationSettings : public TTextBlobObj {
   QStringList fSkipPages;                    // "NAME=-1" / "NAME=0"
   QList<QPair<QString, QString>> fBrowsers;  // window class, widths text
   std::array<QString, 2> fKeyringHeld;       // what the keyring holds for each password
+  std::array<bool, 2> fSecretInFile{};       // the password was read from the settings file
   QStringList fForeignLines;                 // lines of settings objects this version does not know
 
   TArchiveState fArchiveState;

@@ -3,7 +3,10 @@
 #include "common/log.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -100,6 +103,40 @@ TFontStyles FontStylesFromText(const QString& text) {
   return styles;
 }
 
+namespace {
+
+// The first line of a file whose values are escaped: "\" stands for a backslash and "\n" for a line
+// break, so that no value ever makes a line of its own. Files without it (older ones) read raw.
+const QString kEscapedMarker = QStringLiteral(";values escaped");
+
+QString EscapedLine(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  QString value = line.mid(eq + 1);
+  value.replace(u'\\', QStringLiteral("\\\\"));
+  value.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+  value.replace(u'\r', QStringLiteral("\\n"));
+  value.replace(u'\n', QStringLiteral("\\n"));
+  return line.left(eq + 1) + value;
+}
+
+QString UnescapedLine(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  if (eq < 0) return line;
+  QString value;
+  const QString escaped = line.mid(eq + 1);
+  for (qsizetype i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == u'\\' && i + 1 < escaped.size()) {
+      const QChar next = escaped[++i];
+      value += next == u'n' ? QChar(u'\n') : next;
+    } else {
+      value += escaped[i];
+    }
+  }
+  return line.left(eq + 1) + value;
+}
+
+}  // namespace
+
 TTextBlobObj::TTextBlobObj(const QString& className) : fClassName(className) {
   Log(fClassName + QStringLiteral(".Create"), QStringLiteral("start"));
   Log(fClassName + QStringLiteral(".Create"), QStringLiteral("ready"));
@@ -125,7 +162,31 @@ void TTextBlobObj::Assign(const TTextBlobObj& other) {
 
 void TTextBlobObj::LoadFromStrings(const QStringList& lines) {
   fList.append(lines);
-  LoadValues();
+  LoadIndexed();
+}
+
+void TTextBlobObj::LoadIndexed() {
+  // While the values are read the lines do not change: one pass builds an index, and a file of many
+  // entries (the archive registry) loads in linear time. The first line of a key counts, as a search
+  // from the top found it.
+  fIndex.clear();
+  fIndex.reserve(fList.size());
+  for (const QString& line : fList) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = line.left(eq).trimmed().toLower();
+    if (!fIndex.contains(key)) fIndex.insert(key, line.mid(eq + 1).trimmed());
+  }
+  fIndexed = true;
+  try {
+    LoadValues();
+  } catch (...) {
+    fIndexed = false;
+    fIndex.clear();
+    throw;
+  }
+  fIndexed = false;
+  fIndex.clear();
 }
 
 void TTextBlobObj::SaveToStrings(QStringList& lines) const {
@@ -134,18 +195,73 @@ void TTextBlobObj::SaveToStrings(QStringList& lines) const {
   lines.append(fList);
 }
 
+namespace {
+
+QString KeyOf(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  return eq < 0 ? QString() : line.left(eq).trimmed().toLower();
+}
+
+// The values by key (lower case) of "key=value" lines.
+QHash<QString, QString> ByKey(const QStringList& lines) {
+  QHash<QString, QString> values;
+  for (const QString& line : lines)
+    if (const QString key = KeyOf(line); !key.isEmpty() && !values.contains(key)) values.insert(key, line);
+  return values;
+}
+
+// mine, with what another program changed in the file since it read as raw (mine as of then being
+// base): a key the other program changed, added or removed takes its line, unless mine changed too.
+QStringList Merged(const QStringList& mine, const QStringList& base, const QStringList& raw, const QStringList& disk) {
+  const QHash<QString, QString> baseLines = ByKey(base), rawLines = ByKey(raw), diskLines = ByKey(disk),
+                                mineLines = ByKey(mine);
+  QStringList merged;
+  for (const QString& line : mine) {
+    const QString key = KeyOf(line);
+    const bool theirs = !key.isEmpty() && rawLines.value(key) != diskLines.value(key);
+    if (theirs && baseLines.value(key) == line) {
+      if (diskLines.contains(key)) merged << diskLines.value(key);
+      continue;
+    }
+    merged << line;
+  }
+  for (const QString& line : disk) {
+    const QString key = KeyOf(line);
+    if (!key.isEmpty() && !rawLines.contains(key) && !mineLines.contains(key)) merged << line;
+  }
+  return merged;
+}
+
+QStringList ReadFileLines(const QString& path, bool* read) {
+  QFile file(path);
+  *read = file.open(QIODevice::ReadOnly);
+  if (!*read) return {};
+  QStringList lines = TTextBlobObj::SplitLines(DecodeFileText(file.readAll()));
+  if (!lines.isEmpty() && lines.first() == kEscapedMarker) {
+    lines.removeFirst();
+    for (QString& line : lines) line = UnescapedLine(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
 void TTextBlobObj::LoadFromFile(const QString& path) {
   QStringList lines;
   QFile file(path);
+  bool read = false;
   if (file.exists()) {
-    if (file.open(QIODevice::ReadOnly))
-      lines = SplitLines(DecodeFileText(file.readAll()));
-    else
+    lines = ReadFileLines(path, &read);
+    if (!read)
       Log(ClassName() + QStringLiteral(".LoadFromFile"),
           QStringLiteral("Error: cannot read %1: %2").arg(path, file.errorString()));
   }
   fList.clear();
   LoadFromStrings(lines);
+  fList.clear();
+  fFileBasePath = read ? path : QString();
+  fFileRaw = read ? lines : QStringList();
+  fFileBase = read ? ValuesText() : QStringList();
   fList.clear();
 }
 
@@ -153,18 +269,37 @@ void TTextBlobObj::SaveToFile(const QString& path) const {
   QStringList lines;
   SaveToStrings(lines);
   fList.clear();
-  QByteArray bytes;
-  // A value holding a line break becomes several file lines, all ending in CR LF.
-  for (const QString& line : lines)
-    for (const QString& part : SplitLines(line)) bytes += part.toUtf8() + "\r\n";
+  const bool known = !fFileBasePath.isEmpty() && fFileBasePath == path;
+  // Nothing changed, and the file already reads as it would be written: it stays as it is, with
+  // whatever another program wrote to it meanwhile.
+  if (known && lines == fFileBase && fFileRaw == fFileBase && QFileInfo::exists(path)) return;
+
+  // Programs sharing the file take turns; a lock left by a crashed one goes stale.
+  QLockFile lock(path + QStringLiteral(".lock"));
+  lock.setStaleLockTime(30000);
+  if (!lock.tryLock(10000))
+    Log(ClassName() + QStringLiteral(".SaveToFile"),
+        QStringLiteral("-- %1 is locked by another program: written all the same").arg(path));
+  QStringList written = lines;
+  if (known) {
+    bool read = false;
+    const QStringList disk = ReadFileLines(path, &read);
+    if (read && disk != fFileRaw) written = Merged(lines, fFileBase, fFileRaw, disk);
+  }
+  // Every line ends in CR LF; a line break inside a value is escaped and read back as one.
+  QByteArray bytes = kEscapedMarker.toUtf8() + "\r\n";
+  for (const QString& line : written) bytes += EscapedLine(line).toUtf8() + "\r\n";
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw ESettingsFileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  fFileBasePath = path;
+  fFileBase = lines;
+  fFileRaw = written;
 }
 
 void TTextBlobObj::LoadFromBlobText(const QString& text) {
   fList = SplitLines(text);
-  LoadValues();
+  LoadIndexed();
 }
 
 QString TTextBlobObj::SaveToBlobText() const {
@@ -230,6 +365,11 @@ QString TTextBlobObj::DateToText(const QDate& date) {
 
 std::optional<QString> TTextBlobObj::FindValue(const QString& name) const {
   const QString key = fClassName + QLatin1Char('.') + name;
+  if (fIndexed) {
+    const auto found = fIndex.constFind(key.toLower());
+    if (found != fIndex.cend()) return *found;
+    return std::nullopt;
+  }
   for (const QString& line : fList) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <bitset>
@@ -76,6 +77,8 @@ class TTextBlobObj {
   // An absent file loads every default. A file that cannot be read is logged and loads the defaults.
   void LoadFromFile(const QString& path);
   // Replaces the file in one step (CR LF line ends, UTF-8): a failed save leaves the old file as it was.
+  // A file this object loaded is written only when its values changed since, under a lock file, and
+  // what another program changed in it meanwhile (keys this object left as they were) is kept.
   // Raises ESettingsFileError.
   void SaveToFile(const QString& path) const;
   // The text of a database blob (the archive's SYSTEEM rows and layout columns); TdmMain reads and
@@ -116,6 +119,8 @@ class TTextBlobObj {
   // send a load through millions of absent items.
   int ReadCount(const QString& name) const;
   // The raw (trimmed) value, or nothing when the key is missing.
+  // LoadValues over an index of the working list.
+  void LoadIndexed();
   std::optional<QString> FindValue(const QString& name) const;
 
   // Writers: each appends "Class.name=value" to the working list.
@@ -136,4 +141,12 @@ class TTextBlobObj {
   QString fClassName;
   // Saving only fills this list; the values themselves do not change.
   mutable QStringList fList;
+  // The file as this object last read or wrote it (fFileRaw), and the lines it would have written then
+  // (fFileBase); unknown (empty path) when the file was absent: then a save writes everything.
+  mutable QString fFileBasePath;
+  mutable QStringList fFileRaw;
+  mutable QStringList fFileBase;
+  // FindValue's index of fList while LoadValues reads it: lower-case key to value.
+  mutable QHash<QString, QString> fIndex;
+  mutable bool fIndexed = false;
 };

@@ -5,6 +5,8 @@
 #include "store/secret_store.h"
 #include "store/settings_session.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -48,8 +50,7 @@ TEST_F(AppSettingsTest, DefaultsAreWrittenUnderTheirFileNames) {
            "TApplicationSettings.thumbnailshadowcolor=clSilver",
            "TApplicationSettings.imgtextfontcolor=clWhite",
            "TApplicationSettings.imgtextfontstyles=",
-           "TApplicationSettings.mailSignature=****",
-           "this mail is send by Quillora 4",
+           "TApplicationSettings.mailSignature=****\\nthis mail is send by Quillora 4",
            "TArchiveState.filmASA=400",
            "TSideBarState.pageIndex=4",
            "TArchiveList.currentArchive=-1",
@@ -172,6 +173,28 @@ TEST_F(AppSettingsTest, DamagedFilesKeepWhatTheyHold) {
     EXPECT_FALSE(lines.contains("just words"));
     EXPECT_TRUE(lines.filter(QChar(0x01)).isEmpty());
   }
+}
+
+// Two programs with the settings open at once: each writes only what it changed, so neither loses
+// the other's change; a program that changed nothing leaves the file alone.
+TEST_F(AppSettingsTest, OverlappingProgramsKeepEachOthersChanges) {
+  Fresh()->Save();  // the file as a first start writes it
+  auto importing = Fresh();
+  importing->Load();
+  auto registering = Fresh();
+  registering->Load();
+
+  registering->ArchiveList().Add(QStringLiteral("localhost"), QStringLiteral("Holiday"), QStringLiteral("/a/h.adb"));
+  registering->Save();
+  importing->Save();  // nothing changed here: the registration stays
+  importing->SetInteger(TIntSetting::ExportQuality, 55);
+  importing->Save();  // one change, written over the other's
+
+  auto after = Fresh();
+  after->Load();
+  EXPECT_EQ(after->ArchiveList().Count(), 1);
+  EXPECT_EQ(after->Integer(TIntSetting::ExportQuality), 55);
+  EXPECT_FALSE(QFileInfo::exists(SettingsFile() + QStringLiteral(".lock")));
 }
 
 TEST_F(AppSettingsTest, LinesOfUnknownClassesComeBackAfterOursOnce) {

@@ -70,8 +70,9 @@ TEST_F(SecretSettingsTest, TheDefaultDatabasePasswordNeedsNoKeyringEntry) {
   EXPECT_EQ(Load(keyring)->DbPassword(), QStringLiteral("plumbtide"));
 }
 
-// Without a keyring, only the user's permission puts passwords into the file; otherwise they last as
-// long as the program runs. Either way the log says so, once.
+// Without a keyring, only the user's permission puts new passwords into the file; otherwise they last
+// as long as the program runs. A password the file already held stays there until a keyring takes it
+// (deleting it would lose it). Either way the log says so, once.
 TEST_F(SecretSettingsTest, WithoutAKeyringTheUsersChoiceDecides) {
   struct {
     bool allowed;
@@ -89,7 +90,7 @@ TEST_F(SecretSettingsTest, WithoutAKeyringTheUsersChoiceDecides) {
     settings->Load();
     settings->Save();
 
-    EXPECT_EQ(FileBytes().contains("TApplicationSettings.mailPassword=from-file\r\n"), c.allowed);
+    EXPECT_TRUE(FileBytes().contains("TApplicationSettings.mailPassword=from-file\r\n"));
     EXPECT_EQ(FileBytes().contains("TApplicationSettings.dbPassword=db-secret\r\n"), c.allowed);
     EXPECT_EQ(LogCount(kNotice, c.notice), 1);
   }

@@ -227,17 +227,36 @@ TEST_F(TextBlobTest, KeysIgnoreCaseAndBlanksAndTheFirstMatchWins) {
   EXPECT_EQ(probe.ReadString(QStringLiteral("own"), QStringLiteral("dflt")), QStringLiteral("dflt"));
 }
 
-TEST_F(TextBlobTest, FileLinesEndInCrLfAndALineBreakInAValueLeavesOnlyItsFirstLine) {
-  TNote note;
-  note.Text = QStringLiteral("first line\nsecond line");
+// A value never makes a line of its own (a picture's text could otherwise set any setting): line
+// breaks and backslashes are escaped in files that say so, and files without the mark read raw.
+TEST_F(TextBlobTest, FileLinesEndInCrLfAndLineBreaksInValuesAreEscaped) {
   const QString path = HomeFile(QStringLiteral("note.asf"));
-  note.SaveToFile(path);
-  EXPECT_EQ(ReadBytes(path), QByteArray("TNote.text=first line\r\nsecond line\r\nTNote.number=5\r\n"));
-
-  TNote loaded;
-  loaded.LoadFromFile(path);
-  EXPECT_EQ(loaded.Text, QStringLiteral("first line"));
-  EXPECT_EQ(loaded.Number, 5);
+  const struct {
+    const char* Name;
+    QString Text;
+    QByteArray Line;
+  } cases[] = {
+      {"plain", QStringLiteral("plain"), "TNote.text=plain"},
+      {"line breaks", QStringLiteral("first\nTNote.number=99\r\nthird"), "TNote.text=first\\nTNote.number=99\\nthird"},
+      {"backslashes", QStringLiteral("D:\\new\\x\\n"), "TNote.text=D:\\\\new\\\\x\\\\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNote note;
+    note.Text = c.Text;
+    note.SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path), ";values escaped\r\n" + c.Line + "\r\nTNote.number=5\r\n");
+    TNote loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.Text, QString(c.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(loaded.Number, 5);
+  }
+  // An older file holds no escapes: a path with "\n" in it reads as written.
+  WriteBytes(path, "TNote.text=D:\\new\r\nTNote.number=3\r\n");
+  TNote old;
+  old.LoadFromFile(path);
+  EXPECT_EQ(old.Text, QStringLiteral("D:\\new"));
+  EXPECT_EQ(old.Number, 3);
 }
 
 TEST_F(TextBlobTest, AnAbsentFileLoadsTheDefaults) {
