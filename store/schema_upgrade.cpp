@@ -132,8 +132,9 @@ void TdmMain::UpgradeSchema() {
     ExecSQL(sql);
   };
 
-  // Phase 1: every schema step in one transaction, all or nothing.
-  if (ShortVersion(stored) < QLatin1String(CurrentVersion)) {
+  // Phase 1: every schema step in one transaction, all or nothing; only for an older archive, so that
+  // opening a current one writes nothing (parallel opens do not conflict, a read-only archive opens).
+  if (oldNumber < VersionNumber(QLatin1String(CurrentVersion))) {
     bool fill = false;
     try {
       fDb.StartTransaction();

@@ -2,6 +2,8 @@
 
 #include "archive_fixture.h"
 
+#include <QProcess>
+
 namespace {
 
 // The tables that gained a change stamp in version 2.1.
@@ -124,6 +126,20 @@ TEST_F(UpgradeTest, CurrentArchiveOpensQuietlyAndUnchanged) {
   EXPECT_TRUE(fMessages.isEmpty());
   EXPECT_EQ(Scalar(dm, "select count(*) from rdb$relation_fields").toInt(), objects);
   ExpectCurrent(dm);
+}
+
+// Opening a current archive writes nothing: one made read-only (an archive on a disc, say) opens
+// for reading without a message.
+TEST_F(UpgradeTest, AReadOnlyCurrentArchiveOpensForReading) {
+  const QString path = NewArchive();
+  QProcess gfix;
+  gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", path});
+  ASSERT_TRUE(gfix.waitForFinished(60000));
+  ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAllStandardError().toStdString();
+  TdmMain dm;
+  ConnectTo(dm, path);
+  EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
+  EXPECT_EQ(dm.DbVersion(), QLatin1String(TdmMain::CurrentVersion));
 }
 
 TEST_F(UpgradeTest, FailingStepUndoesTheWholeSchemaPhase) {
