@@ -157,6 +157,14 @@ QString TBrowseController::Statement() const {
   return Data().Statement(item, fValues.FilterValue(*item, fValueIndex, fValueText));
 }
 
+QString TBrowseController::CountStatement() const {
+  // A finished statement is only text; a composed one is counted from its parts.
+  if (!fExplicitStatement.isEmpty()) return TBrowseData::CountStatement(fExplicitStatement);
+  const TSelItem* item = Item();
+  if (!item || item->IsAll()) return Data().CountStatement(item, TFilterValue::All());
+  return Data().CountStatement(item, fValues.FilterValue(*item, fValueIndex, fValueText));
+}
+
 QString TBrowseController::Caption() const {
   if (!fExplicitCaption.isEmpty() || !fExplicitStatement.isEmpty()) return fExplicitCaption;
   const TSelItem* item = Item();
@@ -183,7 +191,7 @@ void TBrowseController::Refresh() {
   const QString statement = Statement();
   ShowStatus(QStringLiteral("Counting records ..."));
   fMaximum = kUncountedMaximum;
-  const QString count = TBrowseData::CountStatement(statement);
+  const QString count = CountStatement();
   if (!count.isEmpty()) {
     const QVariant value = TFbQuery::SingleValue(fDb, count);
     if (!value.isNull()) fMaximum = value.toInt();

@@ -79,8 +79,9 @@ class TBrowseController {
   // Takes over another browser's item and value (a new window of the same class).
   void TakeSelectionFrom(const TBrowseController& other);
 
-  // The statement a refresh runs.
+  // The statement a refresh runs, and the one that counts its rows.
   QString Statement() const;
+  QString CountStatement() const;
   // "Photo's by Series: Summer", or the explicit statement's caption.
   QString Caption() const;
 

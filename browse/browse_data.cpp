@@ -17,6 +17,16 @@ int TBrowseData::IndexOf(const QString& caption) const {
 }
 
 QString TBrowseData::Statement(const TSelItem* item, const TFilterValue& value) const {
+  return Body(item, value) + OrderClause;
+}
+
+QString TBrowseData::CountStatement(const TSelItem* item, const TFilterValue& value) const {
+  const qsizetype from = BaseSelect.indexOf(QStringLiteral("FROM "));
+  if (from < 0) return {};
+  return QStringLiteral("select count(*) ") + Body(item, value).mid(from);
+}
+
+QString TBrowseData::Body(const TSelItem* item, const TFilterValue& value) const {
   QString sql = BaseSelect;
   if (item) sql += item->ExtraFrom;
   sql += JoinClause;
@@ -36,7 +46,7 @@ QString TBrowseData::Statement(const TSelItem* item, const TFilterValue& value) 
         break;
     }
   }
-  return sql + OrderClause;
+  return sql;
 }
 
 QString TBrowseData::CountStatement(const QString& statement) {

@@ -57,10 +57,15 @@ class TBrowseData {
   // item without filter add no filter. An Id value fills "%d"; a Text value goes in as the body of a
   // string literal; a Date value gives the day's bounds "yyyy.MM.dd" to both placeholders.
   QString Statement(const TSelItem* item, const TFilterValue& value) const;
+  // The statement without its order clause.
+  QString Body(const TSelItem* item, const TFilterValue& value) const;
 
   // The statement that counts the rows of statement: "select count(*) " and the text from the first
   // "FROM " (letter case as written) up to the first "ORDER BY". Empty when there is no "FROM ".
   static QString CountStatement(const QString& statement);
+  // The count of the composed statement, made from its parts: a value that holds "ORDER BY" or
+  // "FROM " cannot cut it. Empty when the base select has no "FROM " (the maximum is then 300).
+  QString CountStatement(const TSelItem* item, const TFilterValue& value) const;
 
  private:
   std::vector<std::unique_ptr<TSelItem>> fItems;

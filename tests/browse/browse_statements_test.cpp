@@ -149,6 +149,18 @@ TEST_F(Narrowing, RowsWhoseLookupsAreMissingStillListWithThoseCellsEmpty) {
   EXPECT_EQ(row.Texts.value(2), QStringLiteral("Dam"));
 }
 
+TEST_F(Narrowing, AValueHoldingStatementWordsIsCountedWhole) {
+  Fill();
+  const QString odd = QStringLiteral("Gate ORDER BY 1 FROM ");
+  Exec(QStringLiteral("update reportage set locatie = %1 where reportageid = 11").arg(QuotedStr(odd)));
+  Exec(QStringLiteral("update foto set locatie = %1 where fotoid = 105").arg(QuotedStr(odd)));
+  auto photos = Browser(TBrowserType::Fotos);
+  photos->Start();
+  ASSERT_TRUE(photos->OpenOn(QStringLiteral("Location"), odd));
+  EXPECT_EQ(AllIds(*photos), std::vector<int>{105});
+  EXPECT_EQ(photos->ProgressMaximumValue(), 1);
+}
+
 TEST_F(Narrowing, OpenOnAddressesItemsByCaptionAndIds) {
   Fill();
   auto photos = Browser(TBrowserType::Fotos);
