@@ -125,10 +125,10 @@ void TFoto::AddKeywords(const QStringList& lines) {
 }
 
 void TFoto::RemoveKeyword(const QString& text) {
-  const QString wanted = text.trimmed();
+  const QString wanted = TKeyword::StoredForm(text);
   TEnumerator keywords = fKeywords.GetEnumerator();
   while (TPersObj* keyword = keywords.Next())
-    if (static_cast<TKeyword*>(keyword)->Keyword().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+    if (TKeyword::StoredForm(static_cast<TKeyword*>(keyword)->Keyword()).compare(wanted, Qt::CaseInsensitive) == 0)
       fKeywords.Remove(keyword);
 }
 

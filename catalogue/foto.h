@@ -31,6 +31,10 @@ class TFoto : public TPersObj {
   // --- fields ---------------------------------------------------------------------------------
   int FilmId() const { return fFilmId; }
   void SetFilmId(int id);  // forgets the cached batch texts
+  // The archive keeps file paths of at most this many characters; a longer one would be stored cut
+  // and name a file that does not exist, so such files are refused.
+  static constexpr int kMaxPathLength = 400;
+
   int Quality() const { return fQuality; }
   void SetQuality(int quality) { SetField(fQuality, quality); }
   QString DiskLabel() const { return fDiskLabel; }

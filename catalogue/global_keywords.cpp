@@ -3,7 +3,7 @@
 #include <algorithm>
 
 TKeyword* TGlobalKeywords::Find(const QString& text) {
-  const QString wanted = text.trimmed();
+  const QString wanted = TKeyword::StoredForm(text);
   if (wanted.isEmpty()) return nullptr;
   TEnumerator keywords = GetEnumerator();
   while (TPersObj* item = keywords.Next()) {
@@ -14,7 +14,7 @@ TKeyword* TGlobalKeywords::Find(const QString& text) {
 }
 
 TKeyword* TGlobalKeywords::FindOrCreate(const QString& text) {
-  const QString wanted = text.trimmed();
+  const QString wanted = TKeyword::StoredForm(text);
   if (wanted.isEmpty()) return nullptr;
   if (TKeyword* existing = Find(wanted)) return existing;
   auto created = TPersObj::CreateNew<TKeyword>();

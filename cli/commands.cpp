@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/output.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/categorie.h"
@@ -50,13 +51,6 @@ struct TCommand {
   std::function<int(const TGlobalOptions&, const QStringList&)> Handler;
 };
 
-void Out(const QString& text) {
-  QTextStream(stdout) << text << Qt::endl;
-}
-
-void Err(const QString& text) {
-  QTextStream(stderr) << "quillctl: " << text << Qt::endl;
-}
 
 void PrintJson(const QJsonObject& object) {
   Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
@@ -339,7 +333,8 @@ const std::vector<TCommand>& Commands() {
       {"demo", "demo [--pictures N]", "make the demo archive \"demo.adb\" with N generated pictures catalogued in it",
        CmdDemo},
       {"import", kImportUsage,
-       "copy pictures, RAW files and movies into the archive's image folder and catalogue them in new batches",
+       "copy pictures, RAW files and movies into the archive's image folder and catalogue them in new batches; "
+       "exit status 3 when the run finished but some files were not imported (each is listed)",
        CmdImport},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},

@@ -1,8 +1,10 @@
 #include "cli/import_command.h"
+#include "cli/output.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
+#include "catalogue/reportage.h"
 #include "cli/model_commands.h"
 #include "intake/folder_import.h"
 #include "intake/import_file_list.h"
@@ -38,7 +40,7 @@ namespace {
 std::atomic<bool> gInterrupted{false};
 
 void Line(const QString& text) {
-  QTextStream(stdout) << text << Qt::endl;
+  Out(text);
 }
 
 int NumberOption(QStringList& args, const QString& name, int low, int high, int fallback) {
@@ -74,6 +76,9 @@ int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   settings.SetFirstBatchYear(NumberOption(args, QStringLiteral("--year"), 1800, 9999, -1));
   settings.SetFirstBatchNo(NumberOption(args, QStringLiteral("--batch"), 0, 999, -1));
   settings.SetTargetSeries(NumberOption(args, QStringLiteral("--series"), 0, INT_MAX, -1));
+  if (settings.TargetSeries() > 0 &&
+      TPersObj::CreateLoaded<TReportage>(settings.TargetSeries())->Id() != settings.TargetSeries())
+    throw std::runtime_error(QStringLiteral("no series with id %1").arg(settings.TargetSeries()).toStdString());
   options.SetBatchProcessingType(NumberOption(args, QStringLiteral("--type"), 0, 2, options.BatchProcessingType()));
   options.SetMaxImagesPerBatch(NumberOption(args, QStringLiteral("--limit"), 1, 100000, options.MaxImagesPerBatch()));
   options.SetKeywords(TextOption(args, QStringLiteral("--keywords"), options.Keywords()));
@@ -160,8 +165,9 @@ int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
     if (totals.Cancelled) Line(QStringLiteral("Stopped on request: the remaining groups were not imported."));
   }
   AppSettings().Save();
-  // A run that finished is a success; the files it could not take are listed above.
-  return 0;
+  // A run that finished but left files out says so in its status, so that scripts notice; the
+  // files are listed above. Damaged pictures are catalogued: they are warnings, not failures.
+  return totals.Failures > 0 ? kFinishedWithFailures : 0;
 }
 
 }  // namespace quill::cli

@@ -9,6 +9,8 @@ class TCatalogue;
 namespace quill::cli {
 
 extern const char* const kImportUsage;
+// The exit status of an import that ran to its end but could not take every file.
+constexpr int kFinishedWithFailures = 3;
 
 // args: FOLDER... and the options of kImportUsage. Without --target the copies go to the archive's
 // default image folder (beside a local archive; an archive on a server needs --target).

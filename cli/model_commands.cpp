@@ -2,9 +2,11 @@
 // keywords and albums. Thin on purpose: the catalogue classes do the work.
 
 #include "cli/model_commands.h"
+#include "cli/output.h"
 
 #include "browse/browse_controller.h"
 #include "catalogue/album.h"
+#include "catalogue/album_category.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/categorie.h"
 #include "catalogue/dm_album.h"
@@ -16,6 +18,8 @@
 #include "catalogue/global_keywords.h"
 #include "catalogue/reportage.h"
 #include "common/vx_files.h"
+#include "intake/graphics_format_collection.h"
+#include "intake/import_controller.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
 #include "store/secret_store.h"
@@ -35,7 +39,7 @@ namespace quill::cli {
 namespace {
 
 void Print(const QString& text) {
-  QTextStream(stdout) << text << Qt::endl;
+  Out(text);
 }
 
 // Rows for people (aligned columns) or for scripts (a JSON array).
@@ -197,6 +201,11 @@ int Batch(TModelContext& m, QString verb, QStringList args) {
     b->SetReportageId(seriesId);
     b->SetYear(year);
     b->SetNumber(m.Catalogue.Film().NextBatchNumber(year));
+    if (TdmFoto::NumberValue(b->Number()) > TdmFoto::kLastNumber)
+      throw std::runtime_error(QStringLiteral("the year %1 has its last batch, %2: no further batch can be numbered")
+                                   .arg(year)
+                                   .arg(TdmFoto::kLastNumber)
+                                   .toStdString());
     b->SetMonth(QString::number(QDate::currentDate().month()));
     b->SetDate(QDateTime::currentDateTime());
     if (description) b->SetDescription(*description);
@@ -229,18 +238,26 @@ int Photo(TModelContext& m, QString verb, QStringList args) {
     for (const QString& file : args) {
       const QFileInfo info(file);
       if (!info.isFile()) throw std::runtime_error(QStringLiteral("File %1 not found").arg(file).toStdString());
+      const auto& formats = TGraphicsFormatCollection::Instance();
+      if (!formats.IsRaw(file) && !formats.IsMovie(file)) {
+        if (const QString why = TImportController::NotAPicture(file); !why.isEmpty())
+          throw std::runtime_error(QStringLiteral("%1 is not added: %2").arg(file, why).toStdString());
+      }
+      if (info.absoluteFilePath().size() > TFoto::kMaxPathLength)
+        throw std::runtime_error(QStringLiteral("the path of %1 is longer than the archive keeps (%2 characters)")
+                                     .arg(info.absoluteFilePath(), QString::number(TFoto::kMaxPathLength))
+                                     .toStdString());
       auto photo = TPersObj::CreateNew<TFoto>();
       photo->SetFilmId(batch->Id());
       photo->SetReportageId(batch->ReportageId());
-      photo->SetFotoNr(m.Catalogue.Foto().NextPhotoNumber(batch->Id()));
       photo->SetFileName(info.absoluteFilePath());  // also the default file; the thumbnail follows
       photo->SetDiskLabel(vx_files::VolumeLabel(info.absoluteFilePath()));
-      SaveOrFail(*photo, "photo");
+      // Numbered and written while no other program adds to the batch.
+      if (!m.Catalogue.Foto().SaveNumbered(*photo)) throw std::runtime_error("the photo could not be written");
+      // One substitution: a file name holding "%1" stays as it is.
       Print(QStringLiteral("Photo %1: %2 (%3, thumbnail %4x%5)")
-                .arg(photo->Id())
-                .arg(photo->DisplayText(), info.fileName())
-                .arg(photo->Thumbnail().width())
-                .arg(photo->Thumbnail().height()));
+                .arg(QString::number(photo->Id()), photo->DisplayText(), info.fileName(),
+                     QString::number(photo->Thumbnail().width()), QString::number(photo->Thumbnail().height())));
     }
     return 0;
   }
@@ -286,16 +303,17 @@ int Album(TModelContext& m, QString verb, QStringList args) {
     if (args.size() != 1) throw TUsageError(QStringLiteral("usage: album add NAME [--category ID]"));
     auto a = TPersObj::CreateNew<TAlbum>();
     a->SetName(args[0]);
-    if (category) a->SetCategoryId(IdArg(*category, "--category"));
+    if (category) a->SetCategoryId(Existing<TAlbumCategory>(IdArg(*category, "--category"), "album category")->Id());
     SaveOrFail(*a, "album");
     Print(QStringLiteral("Album %1: %2").arg(a->Id()).arg(a->Name()));
     return 0;
   }
   if (verb == QLatin1String("add-photos")) {
     if (args.size() < 2) throw TUsageError(QStringLiteral("usage: album add-photos ALBUMID PHOTOID..."));
-    const int albumId = IdArg(args.takeFirst(), "ALBUMID");
+    const int albumId = Existing<TAlbum>(IdArg(args.takeFirst(), "ALBUMID"), "album")->Id();
     std::vector<int> ids;
-    for (const QString& a : args) ids.push_back(IdArg(a, "PHOTOID"));
+    // Every photo is checked before any is added: a wrong id changes nothing.
+    for (const QString& a : args) ids.push_back(Existing<TFoto>(IdArg(a, "PHOTOID"), "photo")->Id());
     const TAddToAlbumResult r = albums.AddToAlbum(ids, albumId);
     Print(QStringLiteral("Added %1 photo(s)").arg(r.Added));
     if (r.Duplicates > 0) Print(QStringLiteral("Some duplicates are ignored"));

@@ -85,7 +85,20 @@ TExifColumns TExifColumns::Of(const TExifReader& reader) {
   if (const TExifTag* owner = reader.TagNamed(QStringLiteral("OwnerName")))
     columns.Photographer = vx_utils::TrimCharactersUpTo(QString(owner->Text).remove(u'"'));
   columns.Xml = ExifXmlDump(reader.Tags());
+  // A picture's texts go into the archive, lists and settings files: a line break or another
+  // control character in them must not become a line of its own anywhere.
+  for (QString* text : {&columns.Make, &columns.Model, &columns.FocalLength, &columns.Exposure, &columns.Aperture,
+                        &columns.WhiteBalance, &columns.Dpi, &columns.ColorSpace, &columns.Iso, &columns.Comments,
+                        &columns.Photographer})
+    *text = WithoutControlCharacters(*text);
   return columns;
+}
+
+QString WithoutControlCharacters(const QString& text) {
+  QString clean = text;
+  for (QChar& c : clean)
+    if (c.category() == QChar::Other_Control) c = u' ';
+  return clean.trimmed();
 }
 
 TExifColumns TExifColumns::Read(const QString& file) {

@@ -65,6 +65,8 @@ bool ReadExifInto(TFoto& photo, const QString& file);
 
 // Make and model as stored: every character up to and including "." cut from both ends.
 QString StrippedCameraText(const QString& text);
+// text with every control character (line breaks, tabs, escapes) a blank, trimmed.
+QString WithoutControlCharacters(const QString& text);
 
 // An exposure time ("10/1250 sec", "1/60", "0.5", "30/1 s") as stored:
 //   below one second    "1/%d sec" with the reciprocal rounded: 10/1250 -> "1/125 sec";

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
@@ -152,6 +156,27 @@ bool TFileInfo::SamePath(const QString& a, const QString& b) {
   return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
+QFileDevice::Permissions NewFilePermissions() {
+  static const QFileDevice::Permissions permissions = [] {
+    unsigned mode = 0666;
+#ifdef Q_OS_UNIX
+    // The umask can only be read by setting it; once, at the first copy, and put back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~unsigned(mask);
+#endif
+    QFileDevice::Permissions p;
+    if (mode & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & 0040) p |= QFileDevice::ReadGroup;
+    if (mode & 0020) p |= QFileDevice::WriteGroup;
+    if (mode & 0004) p |= QFileDevice::ReadOther;
+    if (mode & 0002) p |= QFileDevice::WriteOther;
+    return p;
+  }();
+  return permissions;
+}
+
 bool CopyCompleteFile(const QString& source, const QString& target, bool overwrite, QString* message) {
   const auto fail = [&](const QString& reason) {
     if (message) *message = QStringLiteral("Copy (%1 to %2) failed: %3").arg(source, target, reason);
@@ -187,6 +212,8 @@ bool CopyCompleteFile(const QString& source, const QString& target, bool overwri
   const QString reason = Pump(in, out);
   if (!reason.isEmpty()) return fail(reason);  // the temporary file removes itself
   out.setFileTime(modified, QFileDevice::FileModificationTime);
+  // A temporary file is private to its maker; the copy is an ordinary file.
+  out.setPermissions(NewFilePermissions());
   out.close();
   // QFile::rename never replaces an existing file, so a target that appeared meanwhile is kept.
   if (!QFile::rename(out.fileName(), target)) {

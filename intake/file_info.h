@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
@@ -75,8 +76,11 @@ class TFileInfo {
   QDateTime fFileDateTime;
 };
 
+// The permissions an ordinary new file of this process gets: read and write for all, less the umask.
+QFileDevice::Permissions NewFilePermissions();
 // Copies source to target byte for byte through a temporary file in the target's folder, so the
 // target name either holds the complete copy or is left as it was. Without overwrite an existing
-// target is kept and the copy fails. The copy keeps the source's last-write time; the folder is
-// created when missing. On failure message says which file and why; nothing is half-written.
+// target is kept and the copy fails. The copy keeps the source's last-write time and gets the
+// permissions of a new file; the folder is created when missing. On failure message says which file
+// and why; nothing is half-written.
 bool CopyCompleteFile(const QString& source, const QString& target, bool overwrite, QString* message = nullptr);

@@ -117,6 +117,14 @@ QImage DamagedPlaceholder() {
 
 }  // namespace
 
+QString TImportController::NotAPicture(const QString& file) {
+  QFile picture(file);
+  if (!picture.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read: ") + picture.errorString();
+  if (picture.size() == 0) return QStringLiteral("it is empty");
+  if (QImageReader::imageFormat(&picture).isEmpty()) return QStringLiteral("not a picture");
+  return {};
+}
+
 TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const {
   TPreparedGroup prepared;
   const QString image = group.TargetImagePath();
@@ -124,6 +132,13 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
     if (!existedBefore && QFileInfo::exists(file)) prepared.Written << file;
   };
   try {
+    for (const QString& path : {image, group.TargetRawPath(), group.TargetThumbnailPath()}) {
+      if (path.size() > TFoto::kMaxPathLength) {
+        prepared.Damage = QStringLiteral("its path is longer than the archive keeps (%1 characters): %2")
+                              .arg(QString::number(TFoto::kMaxPathLength), path);
+        return prepared;
+      }
+    }
     if (group.IsRawFormat()) {
       const bool hadImage = QFileInfo::exists(image);
       // A camera JPEG beside the RAW file is the picture; only a lone RAW file is developed.
@@ -186,8 +201,9 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
     // Some cameras leave a few stray bytes before the end marker: the picture is whole.
     if (problem.contains(QLatin1String("extraneous bytes before marker"))) problem.clear();
     const bool ownPicture = prepared.PictureFile == image;
-    if (ownPicture && prepared.Thumbnail.isNull() && QImageReader::imageFormat(image).isEmpty()) {
-      prepared.Damage = QStringLiteral("not a picture");
+    const QString notAPicture = ownPicture && prepared.Thumbnail.isNull() ? NotAPicture(image) : QString();
+    if (!notAPicture.isEmpty()) {
+      prepared.Damage = notAPicture;
     } else if (ownPicture && (prepared.Thumbnail.isNull() || !problem.isEmpty())) {
       const QString reason = problem.isEmpty() ? QStringLiteral("no picture could be read") : problem;
       if (prepared.Thumbnail.isNull()) {

@@ -56,6 +56,11 @@ class TImportController {
   TImportController(TCatalogue& catalogue, const TImportOptions& options, const TImportSettings& settings,
                     TImportViewer* viewer = nullptr);
 
+  // Why a file is no picture the archive takes (empty when it is one): it cannot be read, it is empty,
+  // or its bytes are no known image format. The import and "photo add" follow this one rule; a
+  // picture whose data is damaged is a picture.
+  static QString NotAPicture(const QString& file);
+
   const TImportOptions& Options() const { return fOptions; }
   const TImportSettings& Settings() const { return fSettings; }
   TImportViewer* Viewer() const { return fViewer; }

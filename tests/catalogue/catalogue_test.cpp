@@ -6,6 +6,7 @@
 
 #include "catalogue/dm_foto.h"
 #include "catalogue/foto.h"
+#include "catalogue/keyword.h"
 #include "common/log.h"
 
 #include <QRegularExpression>
@@ -113,6 +114,26 @@ TEST_F(CatalogueContextTest, PhotosLinkToTheCatalogueKeywords) {
   EXPECT_EQ(photo->KeywordLinks().Master(), &Keywords());
   TEnumerator links = photo->Keywords();
   EXPECT_EQ(links.Next(), Keywords().FindById(1));  // the very object of the archive-wide list
+}
+
+// A keyword longer than the archive keeps is known by its kept form: tagging twice makes one
+// keyword, and untagging with the long text finds it.
+TEST_F(CatalogueContextTest, ALongKeywordIsKeptOnceAndCanBeRemoved) {
+  AddPhoto(10, 1, QStringLiteral("001"));
+  const QString longWord = QString(TKeyword::kMaxLength + 50, u'k');
+  for (int round = 0; round < 2; ++round) {
+    auto photo = TPersObj::CreateLoaded<TFoto>(10);
+    photo->AddKeyword(longWord);
+    ASSERT_TRUE(photo->Save());
+  }
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from keywords")), 1);
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from kw_assoc where parentid = 10")), 1);
+  EXPECT_EQ(Value(QStringLiteral("select keyword from keywords")).toString().size(), TKeyword::kMaxLength);
+
+  auto photo = TPersObj::CreateLoaded<TFoto>(10);
+  photo->RemoveKeyword(longWord);
+  ASSERT_TRUE(photo->Save());
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from kw_assoc where parentid = 10")), 0);
 }
 
 }  // namespace

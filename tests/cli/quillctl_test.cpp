@@ -74,6 +74,55 @@ TEST_F(QuillctlTest, RegistryCarriesOverBetweenRuns) {
   EXPECT_TRUE(again.err.contains(QStringLiteral("does already exist!"))) << again.err.toStdString();
 }
 
+// Names are printed as data: a "%1" stays as it is, a terminal escape shows as \x1b.
+TEST_F(QuillctlTest, FileNamesArePrintedAsTheyAre) {
+  const QString archive = fHome.filePath(QStringLiteral("names.adb"));
+  ASSERT_EQ(Run({"create", archive}).status, 0);
+  ASSERT_EQ(Run({"--archive", archive, "category", "add", "c"}).status, 0);
+  ASSERT_EQ(Run({"--archive", archive, "series", "add", "s", "--category", "1"}).status, 0);
+  ASSERT_EQ(Run({"--archive", archive, "batch", "add", "--series", "1"}).status, 0);
+  const struct {
+    const char* File;
+    const char* Printed;
+  } cases[] = {{"percent%1%2.jpg", "percent%1%2.jpg"}, {"red\x1b[31m.jpg", "red\\x1b[31m.jpg"}};
+  for (const auto& c : cases) {
+    const QString file = fHome.filePath(QString::fromUtf8(c.File));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/Nikon_D70.jpg"), file));
+    const TRun added = Run({"--archive", archive, "photo", "add", "1", file});
+    ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    EXPECT_TRUE(added.out.contains(QString::fromUtf8(c.Printed))) << added.out.toStdString();
+    EXPECT_FALSE(added.out.contains(QChar(0x1b)));
+  }
+  // What the import refuses, "photo add" refuses: one rule for both.
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Why;
+  } notPictures[] = {{"empty.jpg", {}, "it is empty"}, {"noise.jpg", QByteArray(5000, 'x'), "not a picture"}};
+  for (const auto& c : notPictures) {
+    QFile file(fHome.filePath(QString::fromLatin1(c.Name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.Bytes);
+    file.close();
+    const TRun refused = Run({"--archive", archive, "photo", "add", "1", file.fileName()});
+    EXPECT_EQ(refused.status, 1) << c.Name;
+    EXPECT_TRUE(refused.err.contains(QString::fromLatin1(c.Why))) << refused.err.toStdString();
+  }
+  // A path longer than the archive keeps would be stored cut: it is refused.
+  QString deep = fHome.path();
+  while (deep.size() <= 400) deep += QLatin1Char('/') + QString(60, u'd');
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString far = deep + QStringLiteral("/far.jpg");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/Nikon_D70.jpg"), far));
+  const TRun refused = Run({"--archive", archive, "photo", "add", "1", far});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("longer than the archive keeps"))) << refused.err.toStdString();
+  EXPECT_EQ(QJsonDocument::fromJson(Run({"--archive", archive, "--json", "photo", "list", "1"}).out.toUtf8())
+                .array()
+                .size(),
+            2);
+}
+
 // The catalogue end to end on a fresh archive, as a script would drive it.
 TEST_F(QuillctlTest, ModelFromCategoryToAlbumAndCascadeDelete) {
   const QString archive = fHome.filePath(QStringLiteral("model.adb"));
@@ -105,6 +154,16 @@ TEST_F(QuillctlTest, ModelFromCategoryToAlbumAndCascadeDelete) {
   EXPECT_EQ(photos[1].toObject().value("keywords").toString(), QStringLiteral("snow"));  // found, not made twice
   EXPECT_EQ(json({"keyword", "list"}).size(), 2);
   EXPECT_EQ(json({"album", "photos", "1"}).size(), 2);
+  // References to rows that do not exist are errors, and change nothing.
+  const QStringList dangling[] = {{"album", "add-photos", "1", "1", "99999"},
+                                  {"album", "add-photos", "99999", "1"},
+                                  {"album", "add", "Lost", "--category", "99999"}};
+  for (const QStringList& d : dangling) {
+    const TRun r = Run(QStringList{"--archive", archive} + d);
+    EXPECT_EQ(r.status, 1) << d.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no "))) << r.err.toStdString();
+  }
+  EXPECT_EQ(json({"album", "list"}).size(), 1);
 
   ASSERT_EQ(Run({"--archive", archive, "category", "delete", "1"}).status, 0);
   EXPECT_TRUE(json({"batch", "list"}).isEmpty());
@@ -190,12 +249,27 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
       {{"--colour", "red", camera}, 2},
       {{}, 2},
       {{fHome.filePath(QStringLiteral("nowhere"))}, 1},
+      {{"--series", "99999", camera}, 1},  // a series that does not exist
   };
   for (const auto& w : wrong) {
     const TRun run = Run(common + w.Args + QStringList{"--target", target});
     EXPECT_EQ(run.status, w.Status) << w.Args.join(' ').toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
   }
+
+  // A run that finished but left a file out has a status of its own, and the help says so.
+  const QString odd = fHome.filePath(QStringLiteral("odd"));
+  QDir().mkpath(odd);
+  QFile noise(odd + QStringLiteral("/noise.jpg"));
+  ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+  noise.write(QByteArray(5000, 'x'));
+  noise.close();
+  QFile::copy(camera + QStringLiteral("/Nikon_D70.jpg"), odd + QStringLiteral("/good.jpg"));
+  const TRun partly = Run(common + QStringList{odd, "--target", target});
+  EXPECT_EQ(partly.status, 3) << partly.out.toStdString();
+  EXPECT_TRUE(partly.out.contains(QStringLiteral("Not catalogued: ") + odd + QStringLiteral("/noise.jpg: not a picture")))
+      << partly.out.toStdString();
+  EXPECT_TRUE(Run({"help", "import"}).out.contains(QStringLiteral("exit status 3")));
 }
 
 namespace {

@@ -319,6 +319,11 @@ TEST_F(ExifColumnsTest, OwnerNameBecomesThePhotographerWithoutDoubleQuotes) {
        Edited(QStringLiteral("Nikon_D70.jpg"), {{"Exif.Photo.CameraOwnerName", "\"Anna\" de \"Vries\""}}),
        "Anna de Vries"},
       {"no owner", Sample(QStringLiteral("Nikon_D70.jpg")), ""},
+      // A picture's text never carries a line into the settings file's photographer list.
+      {"line breaks and escapes",
+       Edited(QStringLiteral("Nikon_D70.jpg"),
+              {{"Exif.Photo.CameraOwnerName", "Eve\r\nTApplicationSettings.dbPassword=x\x1b[0m"}}, "owner.jpg"),
+       "Eve  TApplicationSettings.dbPassword=x [0m"},
   };
   for (const auto& c : cases) {
     TFoto photo;

@@ -7,6 +7,8 @@
 
 #include "qt_printers.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 namespace {
@@ -112,6 +114,12 @@ TEST_F(FileInfoTest, CopyWritesTheWholeFileWithItsDateAndCreatesTheFolder) {
   EXPECT_EQ(Content(Path("out/deeper/big.jpg")), bytes);
   EXPECT_EQ(QFileInfo(Path("out/deeper/big.jpg")).lastModified(), written);
   EXPECT_EQ(QDir(Path("out/deeper")).entryList(QDir::Files | QDir::Hidden), QStringList{"big.jpg"});
+  // An ordinary file, not the private one a temporary file starts as.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(QFileInfo(Path("out/deeper/big.jpg")).permissions() & QFileDevice::ReadGroup,
+            (mask & 040) ? QFileDevice::Permissions() : QFileDevice::ReadGroup);
+  EXPECT_EQ(QFileInfo(Path("out/deeper/big.jpg")).permissions(), NewFilePermissions());
 }
 
 TEST_F(FileInfoTest, AnExistingTargetIsKeptUnlessOverwriteIsAsked) {
