@@ -110,6 +110,8 @@ class TExtendedFileInfo : public TFileInfo {
   // Deletes every file CopyToTarget wrote for this group, plus extra (files made from them, such
   // as a developed picture), and marks the group not copied: for a group that will get no photo
   // row. Sources and files that were there before are never touched. Answers whether all are gone.
+  // The files CopyToTarget made (none before it ran, or after RemoveCopies).
+  const QStringList& Written() const { return fWritten; }
   bool RemoveCopies(const QStringList& extra = {});
 
   // Marks the group done, saves its batch when it has one, and deletes the thumbnail file that

@@ -3,6 +3,7 @@
 #include "common/vx_utils.h"
 #include "intake/graphics_format_collection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,10 @@ QString Pump(QFile& in, QFileDevice& out) {
 }
 
 QString TemporaryNameFor(const QFileInfo& target) {
-  return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX.part");
+  // The program's number in the name: an import killed halfway leaves a file the next one can tell
+  // from a running import's (TImportJournal::CleanUp).
+  return target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+         QStringLiteral(".%1.XXXXXX.part").arg(QCoreApplication::applicationPid());
 }
 
 bool Exists(const QString& path) {

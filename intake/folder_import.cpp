@@ -5,6 +5,9 @@
 #include "catalogue/reportage.h"
 #include "intake/import_controller.h"
 #include "intake/import_file_list.h"
+#include "intake/import_journal.h"
+#include "store/dm_main.h"
+#include "store/fb_database.h"
 #include "store/import_options.h"
 #include "store/import_settings.h"
 
@@ -37,6 +40,20 @@ TImportTotals RunFolderImport(TCatalogue& catalogue, const TFolderImport& reques
   const QString target = options.TargetPath();
   if (!QDir().mkpath(target))
     throw std::runtime_error(QStringLiteral("the target folder %1 cannot be made").arg(target).toStdString());
+
+  // What imports into this folder left when they were killed goes first: their temporary files, and
+  // the copies no photo points to.
+  TFbDatabase& db = catalogue.Main().Database();
+  const int left = TImportJournal::CleanUp(options.TargetDirectory(), [&db](const QString& file) {
+    return !TFbQuery::SingleValue(db, QStringLiteral("select first 1 fotoid from foto where filename = :f1 or "
+                                                     "defaultfilename = :f2"),
+                                  {{QStringLiteral("f1"), file}, {QStringLiteral("f2"), file}})
+                .isNull();
+  });
+  if (left > 0) {
+    list.SetProgress(QStringLiteral("-- Removed %1 files an interrupted import left").arg(left), -1);
+    if (request.Progress) request.Progress(list);
+  }
 
   TImportController controller(catalogue, options, settings, request.Viewer);
   if (request.PreviewProgram) controller.SetPreviewProgram(*request.PreviewProgram);

@@ -9,6 +9,7 @@
 #include "intake/extended_file_info.h"
 #include "intake/import_controller.h"
 #include "intake/import_file_list.h"
+#include "intake/import_journal.h"
 #include "store/dm_main.h"
 #include "store/fb_database.h"
 #include "store/import_options.h"
@@ -164,6 +165,8 @@ int TImportRun::Execute(const TProgress& progress) {
   // kChunkGroups photos or kChunkMs, so a window shows progress and little is at stake.
   constexpr int kChunkGroups = 64;
   constexpr qint64 kChunkMs = 1000;
+  // Copies not yet catalogued are noted beside them: a killed run leaves nothing for good.
+  TImportJournal journal(fOptions.TargetDirectory(), fOptions.TargetPath());
   std::optional<TTransactionScope> chunk;
   std::vector<std::pair<TExtendedFileInfo*, QStringList>> inChunk;
   QElapsedTimer chunkClock;
@@ -180,6 +183,11 @@ int TImportRun::Execute(const TProgress& progress) {
     }
     chunk.reset();
     TPersObj::EndIdReservation(db, photoClass);
+    if (committed) {
+      QStringList catalogued;
+      for (const auto& [group, written] : inChunk) catalogued << group->Written() << written;
+      journal.Catalogued(catalogued);
+    }
     if (!committed) {
       for (auto& [group, written] : inChunk) {
         group->RemoveCopies(written);
@@ -313,6 +321,7 @@ int TImportRun::Execute(const TProgress& progress) {
           Report(QStringLiteral("Copy failed"), i);
           Report(QStringLiteral("-- ") + group.CopyError(), i);
         } else {
+          journal.Copied(group.Written());
           pending.push_back({&group, i, QtConcurrent::run([this, &group] { return fController.Prepare(group); })});
         }
         ++fCountInBatch;
@@ -333,11 +342,13 @@ int TImportRun::Execute(const TProgress& progress) {
       next.Group->RemoveCopies(next.Work.result().Written);
     }
     RemoveEmptyBatches();
+    journal.Finish();
     fTotals.Cancelled = fCancel;
     Report(QStringLiteral("Finished import"), -1);
     throw;
   }
   RemoveEmptyBatches();
+  journal.Finish();
   fTotals.Cancelled = fCancel;
   if (fTotals.Photos >= 100) RefreshIndexStatistics(fCatalogue.Main());
   Report(QStringLiteral("Finished import"), -1);

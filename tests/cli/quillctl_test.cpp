@@ -2,13 +2,17 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,57 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
   EXPECT_TRUE(partly.out.contains(QStringLiteral("Not catalogued: ") + odd + QStringLiteral("/noise.jpg: not a picture")))
       << partly.out.toStdString();
   EXPECT_TRUE(Run({"help", "import"}).out.contains(QStringLiteral("exit status 3")));
+}
+
+// An import killed halfway (kill -9) leaves nothing for good: a re-run of the same import catalogues
+// every picture, takes away the copies no photo points to, and leaves no temporary file.
+TEST_F(QuillctlTest, AKilledImportIsMadeGoodByTheNextRun) {
+  const QString archive = fHome.filePath(QStringLiteral("kill.adb"));
+  ASSERT_EQ(Run({"create", archive}).status, 0);
+  const QString source = fHome.filePath(QStringLiteral("card"));
+  QDir().mkpath(source);
+  const int pictures = 400;
+  for (int i = 0; i < pictures; ++i)
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA "/camera-jpeg/Canon_40D.jpg"),
+                            source + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+  const QString target = fHome.filePath(QStringLiteral("images"));
+  const QStringList import{"--archive", archive, "import", source, "--target", target};
+  const auto copied = [&target] {
+    int files = 0;
+    for (QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+      ++files;
+    return files;
+  };
+
+  QProcess killed;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QUILLORA_HOME"), fHome.path());
+  killed.setProcessEnvironment(env);
+  killed.start(QStringLiteral(QUILLCTL_PATH), import);
+  ASSERT_TRUE(killed.waitForStarted());
+  // Killed once it has copied a good part, before it is done.
+  QElapsedTimer clock;
+  clock.start();
+  while (copied() < pictures / 3 && clock.elapsed() < 60000 && killed.state() == QProcess::Running) QThread::msleep(5);
+  killed.kill();
+  killed.waitForFinished();
+  ASSERT_LT(copied(), pictures + 2) << "the run ended before it was killed";
+
+  const TRun again = Run(import);
+  ASSERT_EQ(again.status, 0) << again.err.toStdString();
+
+  // Every picture is catalogued, every file has its photo, and no temporary file is left.
+  const TRun rows = Run({"--archive", archive, "--json", "browse", "photos", "--item", "Quality", "--value", "4"});
+  QSet<QString> remarks, files;
+  for (const QJsonValue& row : QJsonDocument::fromJson(rows.out.toUtf8()).array()) {
+    remarks.insert(row.toObject().value(QStringLiteral("Remark")).toString());
+    files.insert(row.toObject().value(QStringLiteral("Filename")).toString());
+  }
+  EXPECT_EQ(remarks.size(), pictures);
+  for (QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    const QString file = it.next();
+    EXPECT_TRUE(files.contains(file)) << file.toStdString();
+  }
 }
 
 namespace {
