@@ -235,9 +235,16 @@ int Photo(TModelContext& m, QString verb, QStringList args) {
   if (verb == QLatin1String("add")) {
     if (args.size() < 2) throw TUsageError(QStringLiteral("usage: photo add BATCHID FILE..."));
     auto batch = Existing<TFilm>(IdArg(args.takeFirst(), "BATCHID"), "batch");
+    // Every file is checked before any is added: a refused file leaves the batch as it was.
     for (const QString& file : args) {
       const QFileInfo info(file);
-      if (!info.isFile()) throw std::runtime_error(QStringLiteral("File %1 not found").arg(file).toStdString());
+      if (!info.isFile()) {
+        // A name that is no valid UTF-8 text arrives with replacement characters and names no file.
+        if (file.contains(QChar::ReplacementCharacter))
+          throw std::runtime_error(
+              QStringLiteral("%1 cannot be read: its name is not valid UTF-8 text; rename the file").arg(file).toStdString());
+        throw std::runtime_error(QStringLiteral("File %1 not found").arg(file).toStdString());
+      }
       const auto& formats = TGraphicsFormatCollection::Instance();
       if (!formats.IsRaw(file) && !formats.IsMovie(file)) {
         if (const QString why = TImportController::NotAPicture(file); !why.isEmpty())
@@ -247,6 +254,9 @@ int Photo(TModelContext& m, QString verb, QStringList args) {
         throw std::runtime_error(QStringLiteral("the path of %1 is longer than the archive keeps (%2 characters)")
                                      .arg(info.absoluteFilePath(), QString::number(TFoto::kMaxPathLength))
                                      .toStdString());
+    }
+    for (const QString& file : args) {
+      const QFileInfo info(file);
       auto photo = TPersObj::CreateNew<TFoto>();
       photo->SetFilmId(batch->Id());
       photo->SetReportageId(batch->ReportageId());

@@ -4,6 +4,7 @@
 #include "common/log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 
@@ -13,6 +14,10 @@
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 TImportFileList::TImportFileList() = default;
 TImportFileList::~TImportFileList() = default;
@@ -48,7 +53,34 @@ void TImportFileList::AddFile(const TFileInfo& file) {
   Log(where, QStringLiteral("ready - 1 file added"));
 }
 
+namespace {
+
+// The entries of folder whose names are no valid UTF-8 text. The toolkit cannot open them by name and
+// leaves them out of its listings, so they are found by reading the folder's bytes.
+QStringList UndecodableNames(const QString& folder) {
+  QStringList names;
+#ifdef Q_OS_UNIX
+  if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const QByteArray raw(entry->d_name);
+      if (QFile::encodeName(QFile::decodeName(raw)) != raw) names << QDir(folder).filePath(QFile::decodeName(raw));
+    }
+    ::closedir(dir);
+  }
+#else
+  Q_UNUSED(folder);
+#endif
+  return names;
+}
+
+}  // namespace
+
 void TImportFileList::AddDirectory(const QString& folder) {
+  // They are reported, never dropped without a word.
+  for (const QString& name : UndecodableNames(folder)) {
+    fUnreadable << name;
+    Log(QStringLiteral("TImportFileList.AddDirectory"), QStringLiteral("-- name not readable: ") + name);
+  }
   const QFileInfoList entries =
       QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& entry : entries) {

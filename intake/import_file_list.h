@@ -28,6 +28,8 @@ class TImportFileList {
   // "TImportFileList.AddFile - <path>".
   void AddFile(const TFileInfo& file);
   void AddFile(const QString& path) { AddFile(TFileInfo(path)); }
+  // Files of the folders whose names could not be read back (no valid UTF-8): the run reports each.
+  const QStringList& Unreadable() const { return fUnreadable; }
   // Adds every entry of folder (hidden ones and links to folders excepted), sub-folders
   // recursively, in name order with letter case ignored so that a.jpg and A.CR2 arrive together.
   void AddDirectory(const QString& folder);
@@ -92,4 +94,5 @@ class TImportFileList {
   std::vector<std::unique_ptr<TFilm>> fBatches;
   int fProgressPosition = -1;
   QString fProgressText;
+  QStringList fUnreadable;
 };

@@ -245,6 +245,12 @@ int TImportRun::Execute(const TProgress& progress) {
     fBatch = nullptr;
     const QStringList exclusions = TImportFileList::Exclusions(fOptions.UseExcludes(), fOptions.Excludes());
 
+    for (const QString& name : fList.Unreadable()) {
+      ++fTotals.Failures;
+      const QString line = QStringLiteral("Not catalogued: %1: its name is not valid UTF-8 text; rename the file").arg(name);
+      Log(kWhere, line);
+      Report(line, -1);
+    }
     if (fList.Count() > 0) {
       if (fOptions.BatchProcessingUseExif()) {
         Report(QStringLiteral("Retreiving Exif dates"), -1);

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "qt_printers.h"
@@ -269,10 +272,25 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
   noise.write(QByteArray(5000, 'x'));
   noise.close();
   QFile::copy(camera + QStringLiteral("/Nikon_D70.jpg"), odd + QStringLiteral("/good.jpg"));
+  // A name that is no UTF-8 text (as older cameras and systems write them) is reported, not dropped.
+  const QByteArray latin1Name = QFile::encodeName(odd) + "/caf\xe9.jpg";  // Latin-1, not UTF-8
+  {
+    QFile good(camera + QStringLiteral("/Nikon_D70.jpg"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const QByteArray& name = latin1Name;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+  }
   const TRun partly = Run(common + QStringList{odd, "--target", target});
   EXPECT_EQ(partly.status, 3) << partly.out.toStdString();
   EXPECT_TRUE(partly.out.contains(QStringLiteral("Not catalogued: ") + odd + QStringLiteral("/noise.jpg: not a picture")))
       << partly.out.toStdString();
+  EXPECT_TRUE(partly.out.contains(QStringLiteral("is not valid UTF-8 text"))) << partly.out.toStdString();
+  EXPECT_TRUE(partly.out.contains(QStringLiteral("2 failures"))) << partly.out.toStdString();
+  ::unlink(latin1Name.constData());  // the toolkit cannot remove what it cannot name
   EXPECT_TRUE(Run({"help", "import"}).out.contains(QStringLiteral("exit status 3")));
 }
 
