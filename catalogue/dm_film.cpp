@@ -97,20 +97,10 @@ QString ClaimKey(const QString& year, int number) {
 }  // namespace
 
 int TdmFilm::ReserveBatchNumber(const QString& year, int from) {
-  TFbDatabase& db = fMain.Database();
   for (int number = std::max(from, 1); number <= TdmFoto::kLastNumber; ++number) {
     if (BatchId(year, number) >= 0) continue;
-    // The key is unique: of two programs inserting the same claim, one is refused.
-    try {
-      TFbQuery claim(db);
-      claim.SetIndependent(true);
-      claim.Prepare(QStringLiteral("insert into systeem (systeemkey, numvalue) values (:key, :number)"));
-      claim.SetParam(QStringLiteral("key"), ClaimKey(year, number));
-      claim.SetParam(QStringLiteral("number"), number);
-      claim.Execute();
-    } catch (const EDatabaseError& e) {
-      Log(kModule + QStringLiteral(".ReserveBatchNumber"),
-          QStringLiteral("-- %1/%2 is taken: %3").arg(year).arg(number).arg(e.Message()));
+    if (!fMain.Claim(ClaimKey(year, number))) {
+      Log(kModule + QStringLiteral(".ReserveBatchNumber"), QStringLiteral("-- %1/%2 is taken").arg(year).arg(number));
       continue;
     }
     // A batch written between the look and the claim keeps its number.
@@ -127,14 +117,5 @@ int TdmFilm::ReserveBatchNumber(const QString& year, int from) {
 }
 
 void TdmFilm::ReleaseBatchNumber(const QString& year, int number) {
-  try {
-    TFbQuery release(fMain.Database());
-    release.SetIndependent(true);
-    release.Prepare(QStringLiteral("delete from systeem where systeemkey = :key"));
-    release.SetParam(QStringLiteral("key"), ClaimKey(year, number));
-    release.Execute();
-  } catch (const EDatabaseError& e) {
-    // A claim left behind only skips its number; the batch itself is written.
-    Log(kModule + QStringLiteral(".ReleaseBatchNumber"), QStringLiteral("Error: ") + e.Message());
-  }
+  fMain.Release(ClaimKey(year, number));
 }

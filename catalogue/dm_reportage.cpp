@@ -5,6 +5,8 @@
 #include "common/log.h"
 #include "store/dm_main.h"
 
+#include <QThread>
+
 namespace {
 const QString kModule = QStringLiteral("dmReportage");
 }  // namespace
@@ -58,12 +60,32 @@ QString TdmReportage::ImportSeriesName(const QDate& day) {
 }
 
 int TdmReportage::ImportSeries(const QDate& day) {
-  TFbDatabase& db = fMain.Database();
   const QString name = ImportSeriesName(day);
-  const QVariant found = TFbQuery::SingleValue(
-      db, QStringLiteral("select min(reportageid) from reportage where omschrijving = :name"),
-      {{QStringLiteral("name"), name}});
-  if (!found.isNull()) return found.toInt();
+  // Two programs importing at once make the day's series once: one makes it, the other finds it.
+  const QString claim = QStringLiteral("claimed series ") + name;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QVariant found = TFbQuery::SingleValue(
+        fMain.Database(), QStringLiteral("select min(reportageid) from reportage where omschrijving = :name"),
+        {{QStringLiteral("name"), name}});
+    if (!found.isNull()) return found.toInt();
+    if (fMain.Claim(claim)) {
+      int id = -1;
+      try {
+        id = MakeImportSeries(name, day);
+      } catch (...) {
+        fMain.Release(claim);
+        throw;
+      }
+      fMain.Release(claim);
+      return id;
+    }
+    QThread::msleep(50);
+  }
+  throw EDatabaseError(QStringLiteral("the series \"%1\" is being made by another program").arg(name));
+}
+
+int TdmReportage::MakeImportSeries(const QString& name, const QDate& day) {
+  TFbDatabase& db = fMain.Database();
 
   const QString categoryName = QStringLiteral("Imports");
   QVariant category = TFbQuery::SingleValue(

@@ -44,5 +44,7 @@ class TdmReportage {
   int ImportSeries(const QDate& day);
 
  private:
+  int MakeImportSeries(const QString& name, const QDate& day);
+
   TdmMain& fMain;
 };

@@ -190,6 +190,34 @@ void TdmMain::CreateDbGuid() {
   q.Execute();
 }
 
+bool TdmMain::Claim(const QString& key) {
+  // The key is unique: of two programs inserting the same claim, one is refused.
+  try {
+    TFbQuery claim(fDb);
+    claim.SetIndependent(true);
+    claim.Prepare(QStringLiteral("insert into systeem (systeemkey, numvalue) values (:key, 0)"));
+    claim.SetParam(QStringLiteral("key"), key);
+    claim.Execute();
+    return true;
+  } catch (const EDatabaseError& e) {
+    if (!e.IsContention()) throw;
+    return false;
+  }
+}
+
+void TdmMain::Release(const QString& key) {
+  try {
+    TFbQuery release(fDb);
+    release.SetIndependent(true);
+    release.Prepare(QStringLiteral("delete from systeem where systeemkey = :key"));
+    release.SetParam(QStringLiteral("key"), key);
+    release.Execute();
+  } catch (const EDatabaseError& e) {
+    // A claim left behind only holds up what it claimed; the work itself is done.
+    Log(QStringLiteral("TdmMain.Release"), QStringLiteral("Error: ") + e.Message());
+  }
+}
+
 QStringList TdmMain::ReadSystemBlob(const QString& key) {
   TFbQuery q(fDb, QStringLiteral("select blobvalue from systeem where systeemkey = %1").arg(QuotedStr(key)));
   q.Open();

@@ -78,6 +78,11 @@ class TdmMain {
   QString GetDbGuid();
   void CreateDbGuid();
 
+  // A claim among the programs sharing the archive (a SYSTEEM row under key, committed at once):
+  // true for the one program whose claim is written, false while another holds it. Release lets go.
+  bool Claim(const QString& key);
+  void Release(const QString& key);
+
   QStringList ReadSystemBlob(const QString& key);
   void WriteSystemBlob(const QString& key, const QString& text);
 

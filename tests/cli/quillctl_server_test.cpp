@@ -102,6 +102,8 @@ TEST_F(QuillctlServerTest, TwoImportsAtOnceNumberApartAndEveryFileHasItsRow) {
     EXPECT_EQ(photoNumbers.size(), photos.size());
   }
   EXPECT_EQ(numbers.size(), 2);
+  // Both filed under the day's import series, made once.
+  EXPECT_EQ(Json({"series", "list"}).size(), 1) << fOutput.last().toStdString();
   // No copied file without its photo.
   QDirIterator it(target, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) EXPECT_TRUE(catalogued.contains(QFileInfo(it.next()).canonicalFilePath())) << it.filePath().toStdString();
