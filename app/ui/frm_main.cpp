@@ -49,6 +49,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCreate = QStringLiteral("frmMain.Create");
@@ -683,17 +685,23 @@ void TfrmMain::FormClose() {
   });
   step(QStringLiteral("clear Drop files"), [] {});
   step(QStringLiteral("unbind forms"), [this] {
-    // This session's windows replace the saved list; a session that opened none leaves it as it was.
-    bool first = true;
+    QList<TFormRecord> records;
     for (int i = 0; i < fWindowList.Count(); ++i) {
       const TWindowEntry& entry = fWindowList.At(i);
       const auto it = fWorkWindows.constFind(entry.Window);
       if (it == fWorkWindows.cend() || !it->Record) continue;
-      const std::optional<TFormRecord> record = it->Record();
-      if (!record) continue;
-      if (std::exchange(first, false)) fSettings.FormList().Clear();
-      fSettings.FormList().Record(*record);
-      Log(kClose, QStringLiteral("unbind form:") + record->ClassName);
+      if (const std::optional<TFormRecord> record = it->Record()) records << *record;
+    }
+    // This session's windows replace the saved list; a session that opened no browse window (the
+    // side bar's trees are always there) leaves it as it was, for a later start.
+    const bool browsed = std::any_of(records.cbegin(), records.cend(),
+                                     [](const TFormRecord& r) { return r.Kind == TFormRecord::TKind::Browse; });
+    if (browsed) {
+      fSettings.FormList().Clear();
+      for (const TFormRecord& record : records) {
+        fSettings.FormList().Record(record);
+        Log(kClose, QStringLiteral("unbind form:") + record.ClassName);
+      }
     }
     fSettings.Save();
   });

@@ -369,12 +369,21 @@ TEST_F(WorkWindowsTest, BrowsersAddPhotosToTheWorkingAlbumOnly) {
   EXPECT_EQ(main.LastStatus(), "Some duplicates are ignored");
 }
 
-TEST_F(WorkWindowsTest, PreviousWindowsStayClosedWhenSwitchedOff) {
+// Switched off, the previous windows stay closed, and the list stays for later: switched on again,
+// the next start opens them.
+TEST_F(WorkWindowsTest, PreviousWindowsStayClosedWhenSwitchedOffAndOpenOnceSwitchedOn) {
   fSettings->ArchiveState().ShowPreviousWindows = false;
+  fSettings->ArchiveState().MaxPreviousWindows = 5;
   Start().ShowAlbumInViewer(5);
   Stop();
   Start();
   EXPECT_TRUE(ListedViewers().isEmpty());
+  Stop();  // a session that opened no window leaves the list as it was
+
+  fSettings->ArchiveState().ShowPreviousWindows = true;
+  Start();
+  ASSERT_EQ(ListedViewers().size(), 1);
+  EXPECT_EQ(Sorted(ListedViewers().first()->PhotoIds()), QList<int>({1, 2}));
 }
 
 // A photographer's first hour through the windows: a card imported by the main window into a new

@@ -262,6 +262,11 @@ TEST_F(ExifColumnsTest, ExposureTimesReadAsPhotographersWriteThem) {
       {"1", "1 sec"},
       {"13/10", "1.3 sec"},
       {"1.3 sec", "1.3 sec"},
+      // Tenths round: they are never cut.
+      {"49/25", "2 sec"},
+      {"1.96", "2 sec"},
+      {"1.25 sec", "1.3 sec"},
+      {"0.96", "1 sec"},
       {"30/1", "30 sec"},
       {"30", "30 sec"},
       {"300/10 SEC", "30 sec"},

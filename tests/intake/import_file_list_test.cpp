@@ -240,7 +240,7 @@ TEST_F(ImportFileListTest, CaptureDatesOrderTheGroupsAndTheOrderOfArrivalBreaksT
 }
 
 TEST_F(ImportFileListTest, StoppingTheDateReadingKeepsFileDatesOfGroupsNotRead) {
-  for (int i = 0; i < 40; ++i) Camera("Canon_40D.jpg", QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+  for (int i = 0; i < 150; ++i) Camera("Canon_40D.jpg", QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
   TImportFileList list;
   list.AddDirectory(dir.path());
   int calls = 0;
@@ -251,6 +251,8 @@ TEST_F(ImportFileListTest, StoppingTheDateReadingKeepsFileDatesOfGroupsNotRead) 
     withExif += list.Group(i)->DateTaken() == QDateTime(QDate(2008, 5, 30), QTime(15, 56, 1)) ? 1 : 0;
   EXPECT_EQ(withExif, found);
   EXPECT_GE(found, 1);
+  // The stop holds: the groups still waiting keep their file dates (a few read meanwhile may finish).
+  EXPECT_LT(found, list.Count() / 2);
 }
 
 TEST_F(ImportFileListTest, TargetNamesFollowTheNumberingAndTheGroupsFormat) {

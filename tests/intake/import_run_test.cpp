@@ -295,16 +295,20 @@ TEST_F(ImportRunTest, TheLimitSplitsALargeRunIntoConsecutiveBatches) {
 TEST_F(ImportRunTest, SplitRulesByFolderAndByFileDay) {
   struct TCase {
     int Type;
+    int Limit;
     QStringList Expected;  // batch/photo of a, b, c
   };
   const TCase cases[] = {
-      {0, {"2024/001_001", "2024/001_002", "2024/001_003"}},
-      {1, {"2024/001_001", "2024/001_002", "2024/002_001"}},
-      {2, {"2024/001_001", "2024/002_001", "2024/002_002"}},
+      {0, 1000, {"2024/001_001", "2024/001_002", "2024/001_003"}},
+      {1, 1000, {"2024/001_001", "2024/001_002", "2024/002_001"}},
+      {2, 1000, {"2024/001_001", "2024/002_001", "2024/002_002"}},
+      // The limit splits within a folder and within a day as well.
+      {1, 1, {"2024/001_001", "2024/002_001", "2024/003_001"}},
+      {2, 1, {"2024/001_001", "2024/002_001", "2024/003_001"}},
   };
   const std::map<std::string, std::string> sameExifDate{{"Exif.Photo.DateTimeOriginal", "2020:01:01 12:00:00"}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Type);
+    SCOPED_TRACE(QStringLiteral("type %1, limit %2").arg(c.Type).arg(c.Limit).toStdString());
     Exec(QStringLiteral("delete from foto"));
     Exec(QStringLiteral("delete from film"));
     QDir(fSources).removeRecursively();
@@ -316,6 +320,7 @@ TEST_F(ImportRunTest, SplitRulesByFolderAndByFileDay) {
     SetModified(Picture(QStringLiteral("two/c.jpg"), {64, 48}, sameExifDate),
                 QDateTime(QDate(2021, 3, 2), QTime(9, 5)));
     fOptions.SetBatchProcessingType(c.Type);
+    fOptions.SetMaxImagesPerBatch(c.Limit);
     Import();
     QStringList got;
     for (const auto& [key, row] : Rows()) got << key;

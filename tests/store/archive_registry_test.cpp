@@ -95,6 +95,15 @@ TEST_F(ArchiveRegistryTest, AnIndexOutOfRangeMeansNoCurrentArchive) {
   }
 }
 
+// A count far beyond the lines there are reads the entries there are, at once (a loop to the count
+// would never end: ctest's time limit stops it).
+TEST_F(ArchiveRegistryTest, ACountBeyondTheLinesReadsTheEntriesThereAre) {
+  WriteBytes(HomeFile(QStringLiteral("quill4.asf")), "TArchiveList.aantal=2000000000\r\n"
+                                                     "TArchiveList.archive0=localhost|A|/a.adb|\r\n"
+                                                     "TArchiveList.archive1=localhost|B|/b.adb|\r\n");
+  EXPECT_EQ(Start()->ArchiveList().Count(), 2);
+}
+
 class ArchiveListTest : public SettingsFixture {
  protected:
   void SetUp() override {
