@@ -189,6 +189,14 @@ TEST_F(CascadeTest, AFailingCascadeLeavesArchiveAndFilesAsTheyWere) {
     EXPECT_TRUE(Trashed().isEmpty()) << Trashed().join(',').toStdString();
     EXPECT_FALSE(fDm.Database().InTransaction());
   }
+  // A delete that succeeds afterwards trashes its own files only: nothing of the refused cascades
+  // is left waiting to go with it.
+  const TTree other = Build(2, 1, 1, 1);
+  auto batch = TPersObj::CreateLoaded<TFilm>(other.Batches[0]);
+  batch->MarkDeleted();
+  ASSERT_TRUE(batch->Save());
+  EXPECT_EQ(Existing(tree.Files), tree.Files.size());
+  EXPECT_EQ(Trashed().size(), other.Files.size()) << Trashed().join(',').toStdString();
 }
 
 }  // namespace
