@@ -263,8 +263,9 @@ TEST_F(ImportRunTest, AFullBatchContinuesInTheNextAndTheLastBatchOfAYearIsNotPas
   EXPECT_EQ(Count(QStringLiteral("select count(*) from film where jaar = '2025'")), 1);
 }
 
-// 2,500 groups over batches of at most 1,000: three consecutive batches.
-TEST_F(ImportRunTest, TheLimitSplitsALargeRunIntoConsecutiveBatches) {
+// Seven groups over batches of at most three, and over batches that start at photo 998 (a batch
+// ends at photo 999: numbers are three digits and never wrap to 000): consecutive batches.
+TEST_F(ImportRunTest, TheLimitAndTheLastNumberSplitARunIntoConsecutiveBatches) {
   QImage tiny(4, 3, QImage::Format_RGB32);
   tiny.fill(Qt::gray);
   QByteArray bytes;
@@ -273,22 +274,37 @@ TEST_F(ImportRunTest, TheLimitSplitsALargeRunIntoConsecutiveBatches) {
     buffer.open(QIODevice::WriteOnly);
     tiny.save(&buffer, "JPG");
   }
-  for (int i = 0; i < 2500; ++i) WriteFile(QDir(fSources).filePath(QString::asprintf("p%04d.jpg", i)), bytes);
+  for (int i = 0; i < 7; ++i) WriteFile(QDir(fSources).filePath(QString::asprintf("p%04d.jpg", i)), bytes);
   fOptions.SetBatchProcessingUseExif(false);
-  fSettings.SetFirstBatchNo(7);
-  const TImportTotals totals = Import();
-  EXPECT_EQ(totals.Photos, 2500);
-  EXPECT_EQ(totals.Batches, 3);
-  TFbQuery q(fDm.Database(),
-             QStringLiteral("select f.volgnr, count(*), min(p.fotonr), max(p.fotonr) from foto p join film f on "
-                            "f.filmid = p.filmid group by f.volgnr order by f.volgnr"));
-  q.Open();
-  QStringList batches;
-  while (q.Next())
-    batches << QStringLiteral("%1:%2:%3-%4")
-                   .arg(q.Value(0).toString(), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toString());
-  // A batch ends at photo 999 before its limit: numbers are three digits and never wrap to 000.
-  EXPECT_EQ(batches, (QStringList{"007:999:001-999", "008:999:001-999", "009:502:001-502"}));
+  const struct {
+    const char* Name;
+    int Limit, StartNo;
+    QStringList Batches;  // number:photos:first-last
+  } cases[] = {
+      {"limit", 3, 1, {"007:3:001-003", "008:3:001-003", "009:1:001-001"}},
+      {"last number", 1000, 998, {"007:2:998-999", "008:2:998-999", "009:2:998-999", "010:1:998-998"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Exec(QStringLiteral("delete from foto"));
+    Exec(QStringLiteral("delete from film"));
+    QDir(fTarget).removeRecursively();
+    fSettings.SetFirstBatchNo(7);
+    fOptions.SetMaxImagesPerBatch(c.Limit);
+    fOptions.SetPhotoStartNo(c.StartNo);
+    const TImportTotals totals = Import();
+    EXPECT_EQ(totals.Photos, 7);
+    EXPECT_EQ(totals.Batches, c.Batches.size());
+    TFbQuery q(fDm.Database(),
+               QStringLiteral("select f.volgnr, count(*), min(p.fotonr), max(p.fotonr) from foto p join film f on "
+                              "f.filmid = p.filmid group by f.volgnr order by f.volgnr"));
+    q.Open();
+    QStringList batches;
+    while (q.Next())
+      batches << QStringLiteral("%1:%2:%3-%4")
+                     .arg(q.Value(0).toString(), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toString());
+    EXPECT_EQ(batches, c.Batches);
+  }
 }
 
 // One batch per folder (type 1) or per day the files were written (type 2, whatever EXIF says).
