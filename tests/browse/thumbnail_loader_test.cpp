@@ -161,7 +161,8 @@ TEST_F(ThumbnailLoader, CancelledRequestsEndIdle) {
   }
   TThumbnailLoader loader(fDm.Database());
   const auto got = Load(loader, ids, true);
-  EXPECT_LE(got.size(), 4);
+  // Cancelled at once: at most what the worker threads had already taken arrives, never all of them.
+  EXPECT_LT(got.size(), ids.size());
   for (const TDelivered& d : got) EXPECT_FALSE(d.Image.isNull());
   // Asked again, every one arrives.
   EXPECT_EQ(Load(loader, ids).size(), 4);
