@@ -286,3 +286,12 @@ bool TdmAlbum::DefaultReadable(const QString& file) {
   const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
   return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
 }
+
+void TdmAlbum::RemoveFromAlbum(const QList<int>& photoIds, int albumId) {
+  TFbQuery unlink(fMain.Database(), QStringLiteral("delete from al_assoc where parentid = :album and childid = :photo"));
+  for (const int photoId : photoIds) {
+    unlink.SetParam(QStringLiteral("album"), albumId);
+    unlink.SetParam(QStringLiteral("photo"), photoId);
+    unlink.Execute();
+  }
+}

@@ -112,6 +112,8 @@ class TdmAlbum {
   // Touches the album and links every photo id of 0 or more to it. One
   // failing photo does not stop the others.
   TAddToAlbumResult AddToAlbum(const std::vector<int>& photoIds, int albumId);
+  // Unlinks the photos from the album (the photos stay). Raises EDatabaseError.
+  void RemoveFromAlbum(const QList<int>& photoIds, int albumId);
 
   // "Reset albums" for one album: its local directory cleared and its layout
   // source back to the category's settings; with a layout, that layout

@@ -119,3 +119,8 @@ int TdmFilm::ReserveBatchNumber(const QString& year, int from) {
 void TdmFilm::ReleaseBatchNumber(const QString& year, int number) {
   fMain.Release(ClaimKey(year, number));
 }
+
+int TdmFilm::NewestBatchId() {
+  const QVariant id = TFbQuery::SingleValue(fMain.Database(), QStringLiteral("select max(filmid) from film"));
+  return id.isNull() ? -1 : id.toInt();
+}

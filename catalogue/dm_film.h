@@ -29,6 +29,8 @@ class TdmFilm {
   // The highest batch number of the year plus one, as three digits: "001" for a new year; "1000"
   // after "999", which is no batch number (TdmFoto::kLastNumber): callers refuse it.
   QString NextBatchNumber(const QString& year);
+  // The batch made last (the highest id); -1 in an archive without batches.
+  int NewestBatchId();
   // The batch with this year and number; -1 when there is none.
   int BatchId(const QString& year, int number);
   // The first batch number of year from `from` on that no batch has and no other program has claimed,

@@ -106,3 +106,8 @@ int TdmReportage::MakeImportSeries(const QString& name, const QDate& day) {
   Log(kModule + QStringLiteral(".ImportSeries"), QStringLiteral("-- new series: ") + name);
   return series->Id();
 }
+
+int TdmReportage::NewestSeriesId() {
+  const QVariant id = TFbQuery::SingleValue(fMain.Database(), QStringLiteral("select max(reportageid) from reportage"));
+  return id.isNull() ? -1 : id.toInt();
+}

@@ -27,6 +27,8 @@ class TdmReportage {
   TdmReportage(const TdmReportage&) = delete;
   TdmReportage& operator=(const TdmReportage&) = delete;
 
+  // The series made last (the highest id); -1 in an archive without series.
+  int NewestSeriesId();
   // Categories by name.
   TNamedIds Categories();
   // Series by name: of one category (id 0 or more), or all of them (a negative id).

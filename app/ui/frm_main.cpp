@@ -20,6 +20,8 @@
 #include "catalogue/ui/frm_album_tree.h"
 #include "catalogue/album_category.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/dm_film.h"
+#include "catalogue/dm_reportage.h"
 #include "intake/ui/frm_exif_info.h"
 #include "common/log.h"
 #include "common/program_folder.h"
@@ -27,7 +29,6 @@
 #include "common/version.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
-#include "store/fb_database.h"
 #include "store/form_list.h"
 
 #include <QApplication>
@@ -379,9 +380,11 @@ bool TfrmMain::HandleCommand(const QString& name) {
       else
         OpenViewer(QStringLiteral("Album"));
     } else if (is("acSeriesPictures")) {
-      OpenViewer(QStringLiteral("Series"), NewestId(QStringLiteral("SELECT MAX(reportageid) FROM reportage")));
+      OpenViewer(QStringLiteral("Series"),
+                 NewestId([this] { return fContext->Catalogue().Reportage().NewestSeriesId(); }));
     } else {
-      OpenViewer(QStringLiteral("Year/Batch"), NewestId(QStringLiteral("SELECT MAX(filmid) FROM film")));
+      OpenViewer(QStringLiteral("Year/Batch"),
+                 NewestId([this] { return fContext->Catalogue().Film().NewestBatchId(); }));
     }
   } else if (is("acRepPhotos") || is("acRepBatches") || is("acRepSeries") || is("acRepAlbums") || is("acRepWebsites") ||
              is("acRepDocuments")) {
@@ -1224,11 +1227,9 @@ bool TfrmMain::AlbumCommand(const QString& name) {
   return true;
 }
 
-int TfrmMain::NewestId(const QString& statement) const {
+int TfrmMain::NewestId(const std::function<int()>& read) const {
   try {
-    TFbQuery query(fContext->Main().Database(), statement);
-    query.Open();
-    if (query.Next() && !query.Value(0).isNull()) return query.Value(0).toInt();
+    return read();
   } catch (const std::exception& e) {
     Log(QStringLiteral("TfrmMain.NewestId"), QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
   }

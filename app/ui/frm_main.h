@@ -207,7 +207,8 @@ class TfrmMain : public QMainWindow {
   TfrmDataBrowser* OpenBrowser(TBrowserType type);
   void AlbumTreeContext(int tag);
   bool AlbumCommand(const QString& name);
-  int NewestId(const QString& statement) const;
+  // The answer of a data module's "newest" read; -1, logged, when the archive cannot say.
+  int NewestId(const std::function<int()>& read) const;
   void AboutBox();
   void UpdateChecks();
   void SaveSettings();

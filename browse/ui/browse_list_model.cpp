@@ -2,7 +2,6 @@
 
 #include "browse/browse_controller.h"
 #include "catalogue/foto_ids_mime.h"
-#include "store/fb_database.h"
 
 #include <QMimeData>
 

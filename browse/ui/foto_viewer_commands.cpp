@@ -1,6 +1,7 @@
 #include "browse/ui/foto_viewer_commands.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/dm_album.h"
 #include "catalogue/copy.h"
 #include "catalogue/dm_foto.h"
 #include "catalogue/foto.h"
@@ -124,9 +125,7 @@ int TFotoViewerCommands::Duplicate(int fotoId, QString* error) {
 }
 
 bool TFotoViewerCommands::IsInAlbum(int fotoId) {
-  return TFbQuery::SingleValue(fCatalogue.Main().Database(),
-                               QStringLiteral("select count(*) from al_assoc where childid = %1").arg(fotoId))
-             .toInt() > 0;
+  return fCatalogue.Foto().PhotoIsInAlbum(fotoId);
 }
 
 bool TFotoViewerCommands::DeletePhoto(int fotoId, bool deleteFiles) {
@@ -177,9 +176,7 @@ void TFotoViewerCommands::SetQuality(const QList<int>& fotoIds, int quality) {
 }
 
 void TFotoViewerCommands::RemoveFromAlbum(const QList<int>& fotoIds, int albumId) {
-  for (int id : fotoIds)
-    fCatalogue.Main().ExecSQL(
-        QStringLiteral("delete from al_assoc where parentid = %1 and childid = %2").arg(albumId).arg(id));
+  fCatalogue.Album().RemoveFromAlbum(fotoIds, albumId);
 }
 
 QString TFotoViewerCommands::EditFile(int fotoId, bool makeDefault, const TAskFolder& askFolder) {
