@@ -135,6 +135,19 @@ QString UnescapedLine(const QString& line) {
   return line.left(eq + 1) + value;
 }
 
+QString KeyOf(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  return eq < 0 ? QString() : line.left(eq).trimmed().toLower();
+}
+
+// The first line of each key (lower case) of "key=value" lines.
+QHash<QString, QString> ByKey(const QStringList& lines) {
+  QHash<QString, QString> values;
+  for (const QString& line : lines)
+    if (const QString key = KeyOf(line); !key.isEmpty() && !values.contains(key)) values.insert(key, line);
+  return values;
+}
+
 }  // namespace
 
 TTextBlobObj::TTextBlobObj(const QString& className) : fClassName(className) {
@@ -169,14 +182,7 @@ void TTextBlobObj::LoadIndexed() {
   // While the values are read the lines do not change: one pass builds an index, and a file of many
   // entries (the archive registry) loads in linear time. The first line of a key counts, as a search
   // from the top found it.
-  fIndex.clear();
-  fIndex.reserve(fList.size());
-  for (const QString& line : fList) {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) continue;
-    const QString key = line.left(eq).trimmed().toLower();
-    if (!fIndex.contains(key)) fIndex.insert(key, line.mid(eq + 1).trimmed());
-  }
+  fIndex = ByKey(fList);
   fIndexed = true;
   try {
     LoadValues();
@@ -196,19 +202,6 @@ void TTextBlobObj::SaveToStrings(QStringList& lines) const {
 }
 
 namespace {
-
-QString KeyOf(const QString& line) {
-  const qsizetype eq = line.indexOf(u'=');
-  return eq < 0 ? QString() : line.left(eq).trimmed().toLower();
-}
-
-// The values by key (lower case) of "key=value" lines.
-QHash<QString, QString> ByKey(const QStringList& lines) {
-  QHash<QString, QString> values;
-  for (const QString& line : lines)
-    if (const QString key = KeyOf(line); !key.isEmpty() && !values.contains(key)) values.insert(key, line);
-  return values;
-}
 
 // mine, with what another program changed in the file since it read as raw (mine as of then being
 // base): a key the other program changed, added or removed takes its line, unless mine changed too.
@@ -367,7 +360,7 @@ std::optional<QString> TTextBlobObj::FindValue(const QString& name) const {
   const QString key = fClassName + QLatin1Char('.') + name;
   if (fIndexed) {
     const auto found = fIndex.constFind(key.toLower());
-    if (found != fIndex.cend()) return *found;
+    if (found != fIndex.cend()) return found->mid(found->indexOf(u'=') + 1).trimmed();
     return std::nullopt;
   }
   for (const QString& line : fList) {

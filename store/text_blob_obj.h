@@ -146,7 +146,7 @@ class TTextBlobObj {
   mutable QString fFileBasePath;
   mutable QStringList fFileRaw;
   mutable QStringList fFileBase;
-  // FindValue's index of fList while LoadValues reads it: lower-case key to value.
+  // FindValue's index of fList while LoadValues reads it: lower-case key to its first line.
   mutable QHash<QString, QString> fIndex;
   mutable bool fIndexed = false;
 };
