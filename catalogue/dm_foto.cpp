@@ -3,11 +3,12 @@
 #include "catalogue/copy.h"
 #include "catalogue/edit_copy.h"
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
 #include "common/file_locator.h"
 #include "common/log.h"
 #include "common/vx_files.h"
 #include "common/vx_utils.h"
+#include "imaging/foto_image.h"
+#include "imaging/graphics_format_collection.h"
 #include "store/dm_main.h"
 #include "store/persistence.h"
 #include "store/transaction_scope.h"
@@ -20,16 +21,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("dmFoto");
-
-// Extensions of camera RAW files whose JPEG extract can stand in as the default file.
-const QStringList kRawExtensions = {QStringLiteral("cr2"), QStringLiteral("nef"), QStringLiteral("arw"),
-                                    QStringLiteral("orf"), QStringLiteral("raf"), QStringLiteral("rw2"),
-                                    QStringLiteral("dng"), QStringLiteral("pef"), QStringLiteral("srw"),
-                                    QStringLiteral("crw"), QStringLiteral("raw")};
-
-bool SamePath(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString Extension(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
@@ -236,7 +227,7 @@ bool TdmFoto::KeepOnlyDefaultFile(int fotoId, bool force) {
     q.Close();
   }
   // A default file that is the original itself must never go to the trash.
-  if (!vx_files::FileExists(defaultFile) || SamePath(original, defaultFile)) return false;
+  if (!vx_files::FileExists(defaultFile) || vx_files::SamePath(original, defaultFile)) return false;
   TFbQuery update(fMain.Database(), QStringLiteral("update foto set filename = :filename where fotoid = :fotoid"));
   update.SetParam(QStringLiteral("filename"), defaultFile);
   update.SetParam(QStringLiteral("fotoid"), fotoId);
@@ -248,17 +239,13 @@ bool TdmFoto::KeepOnlyDefaultFile(int fotoId, bool force) {
 
 // --- image work -----------------------------------------------------------------------------------------
 
-bool TdmFoto::IsRawFile(const QString& path) {
-  return kRawExtensions.contains(QFileInfo(path).suffix().toLower());
-}
-
 QImage TdmFoto::EditPhotoImage(TFoto& photo, int code, const QRect& crop, const TAskFolder& askFolder) {
   QString label = photo.DiskLabel();
   QString file = TFileLocator::Instance().Locate(photo.DefaultFileName(), label);
   if (file.isEmpty()) return {};
   if (label != photo.DiskLabel()) photo.SetDiskLabel(label);
   // The original stays as it came: a default file that is the original is edited on a copy.
-  if (SamePath(photo.DefaultFileName(), photo.FileName())) {
+  if (vx_files::SamePath(photo.DefaultFileName(), photo.FileName())) {
     TCopy* copy = MakeEditCopy(photo, true, askFolder);
     if (!copy) return {};
     file = copy->FileName();
@@ -298,11 +285,12 @@ TCopy* TdmFoto::MakeEditCopy(TFoto& photo, bool makeDefault, const TAskFolder& a
   auto existsAsCopy = [&photo](const QString& path) {
     TEnumerator copies = photo.Copies();
     while (TPersObj* copy = copies.Next())
-      if (SamePath(static_cast<TCopy*>(copy)->FileName(), path)) return true;
+      if (vx_files::SamePath(static_cast<TCopy*>(copy)->FileName(), path)) return true;
     return false;
   };
   // A JPEG extracted from a RAW original would drop out of sight once the copy is the default.
-  const bool rawExtract = !SamePath(photo.DefaultFileName(), photo.FileName()) && IsRawFile(photo.FileName());
+  const bool rawExtract = !vx_files::SamePath(photo.DefaultFileName(), photo.FileName()) &&
+                          TGraphicsFormatCollection::Instance().IsRaw(photo.FileName());
   if (rawExtract && !existsAsCopy(photo.DefaultFileName())) {
     auto extract = TPersObj::CreateNew<TCopy>();
     extract->SetFileName(photo.DefaultFileName());
@@ -323,14 +311,14 @@ TCopy* TdmFoto::MakeEditCopy(TFoto& photo, bool makeDefault, const TAskFolder& a
 void TdmFoto::ExternalEdit(TFoto& photo, const QString& changedFile) {
   if (changedFile.trimmed().isEmpty()) return;
   // The default file first: when it is the original it is no copy, yet only needs a new thumbnail.
-  if (SamePath(changedFile, photo.DefaultFileName())) {
+  if (vx_files::SamePath(changedFile, photo.DefaultFileName())) {
     photo.RequestThumbnail();
     photo.Save();
     return;
   }
   TEnumerator copies = photo.Copies();
   while (TPersObj* copy = copies.Next())
-    if (SamePath(static_cast<TCopy*>(copy)->FileName(), changedFile)) return;
+    if (vx_files::SamePath(static_cast<TCopy*>(copy)->FileName(), changedFile)) return;
   auto copy = TPersObj::CreateNew<TCopy>();
   copy->SetFileName(changedFile);
   copy->SetDescription(QStringLiteral("copy of ") + photo.DefaultFileName());

@@ -107,8 +107,6 @@ class TdmFoto {
   // A file of the photo changed outside the program: the default file gets a new thumbnail; any
   // other file not yet among the copies is recorded as a copy and becomes the default file.
   void ExternalEdit(TFoto& photo, const QString& changedFile);
-  // Whether a file name has one of the camera RAW extensions (.cr2 .nef .arw ...).
-  static bool IsRawFile(const QString& path);
 
  private:
   TdmMain& fMain;

@@ -1,7 +1,7 @@
 #include "catalogue/foto.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "catalogue/global_keywords.h"
 #include "catalogue/row_values.h"
 #include "common/log.h"

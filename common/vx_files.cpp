@@ -52,13 +52,6 @@ QStringList NormalExtensions(const QStringList& extensions) {
   return normal;
 }
 
-bool SamePath(const QString& a, const QString& b) {
-  const QFileInfo first(a);
-  const QFileInfo second(b);
-  if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath())) return true;
-  return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
 bool IsRemovableDevice(const QByteArray& device) {
 #ifdef Q_OS_LINUX
   if (!device.startsWith("/dev/")) return false;
@@ -101,6 +94,26 @@ void Find(const QString& folder, bool recursive, QStringList& files, int& folder
   const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
   for (const QFileInfo& sub : subs)
     Find(sub.absoluteFilePath(), recursive, files, folderCount, normalExtensions, progress);
+}
+
+}  // namespace
+
+bool SamePath(const QString& a, const QString& b) {
+  const QFileInfo first(QDir::cleanPath(QFileInfo(a).absoluteFilePath()));
+  const QFileInfo second(QDir::cleanPath(QFileInfo(b).absoluteFilePath()));
+  if (first.filePath() == second.filePath()) return true;
+  if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
+  // A name that is not on disk as written (a path stored on a system that ignores letter case, or an
+  // outside program's spelling of it) stands for the file spelled the same apart from case.
+  return first.filePath().compare(second.filePath(), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// Copying a file onto itself would empty it. A target that is not there yet cannot be the source,
+// however alike their names.
+bool OntoItself(const QString& source, const QString& target) {
+  return QFileInfo::exists(QDir::cleanPath(QFileInfo(target).absoluteFilePath())) && SamePath(source, target);
 }
 
 }  // namespace
@@ -256,7 +269,7 @@ QStringList FilesNewerThan(const QString& mask, const QDateTime& after) {
 
 TCopyResult CopyFileContents(const QString& source, const QString& target,
                              const std::function<void(const QString&)>& showError) {
-  if (SamePath(source, target)) return {};
+  if (OntoItself(source, target)) return {};
   QString reason;
   QFile in(source);
   QFile out(target);
@@ -284,7 +297,7 @@ TCopyResult CopyFileContents(const QString& source, const QString& target,
 }
 
 bool CopyFileQuickly(const QString& source, const QString& target, bool failIfExists) {
-  if (source.trimmed().isEmpty() || SamePath(source, target)) return true;
+  if (source.trimmed().isEmpty() || OntoItself(source, target)) return true;
   if (QFileInfo::exists(target)) {
     if (failIfExists || !QFile::remove(target)) return false;
   }

@@ -134,7 +134,11 @@ bool SetReadOnly(const QString& path, bool readOnly);
 
 // --- path text ---------------------------------------------------------------------------------
 
-QString ToUrlPath(const QString& path);         // "\" -> "/"
+QString ToUrlPath(const QString& path);  // "\" -> "/"
+// Whether two paths name the same file, the one rule for it: equal once made absolute and cleaned;
+// when both exist, resolving to one file (through links); otherwise equal apart from letter case (a
+// stored path written where case does not count names the file spelled otherwise here).
+bool SamePath(const QString& a, const QString& b);
 QString WithoutExtension(const QString& path);  // "/a/b.tar.gz" -> "/a/b.tar"
 
 // --- photo sharing -----------------------------------------------------------------------------

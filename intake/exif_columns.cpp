@@ -1,6 +1,6 @@
 #include "intake/exif_columns.h"
 
-#include "intake/exif_xml.h"
+#include "imaging/exif_xml.h"
 
 #include "catalogue/foto.h"
 #include "common/vx_utils.h"

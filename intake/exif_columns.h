@@ -15,7 +15,7 @@
 //   photographer          the owner name without double quotes; empty when there is none
 //   exifXML               the text of all tags (exif_xml.h)
 
-#include "intake/exif_reader.h"
+#include "imaging/exif_reader.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "intake/export_file_info.h"
 
 #include "catalogue/foto.h"
+#include "common/vx_files.h"
 #include "common/vx_utils.h"
 #include "store/persistence.h"
 
@@ -39,7 +40,7 @@ void TExportFileInfo::ApplyCase(bool upper) {
 
 bool TExportFileInfo::Copy(bool overwrite) {
   const QString target = TargetPath();
-  if (fDone || SamePath(SourceFileName(), target)) return true;
+  if (fDone || vx_files::SamePath(SourceFileName(), target)) return true;
   if (!CopyCompleteFile(SourceFileName(), target, overwrite, &fCopyError)) return false;
   fDone = true;
   MoveSourceTo(target);

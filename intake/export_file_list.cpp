@@ -1,7 +1,7 @@
 #include "intake/export_file_list.h"
 
 #include "common/vx_utils.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 
 #include <algorithm>
 

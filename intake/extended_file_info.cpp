@@ -3,8 +3,8 @@
 #include "catalogue/film.h"
 #include "common/vx_files.h"
 #include "common/vx_utils.h"
-#include "intake/exif_reader.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/exif_reader.h"
+#include "imaging/graphics_format_collection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ int TExtendedFileInfo::CopyToTarget(const TImportCopyOptions& options) {
   QStringList written;
   int count = 0;
   const auto step = [&](const QString& source, const QString& target) {
-    if (!source.isEmpty() && !SamePath(source, target)) {
+    if (!source.isEmpty() && !vx_files::SamePath(source, target)) {
       if (!CopyCompleteFile(source, target, false, &fCopyError)) return false;
       written << target;
     }

@@ -1,7 +1,7 @@
 #include "intake/file_info.h"
 
 #include "common/vx_utils.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,13 +151,6 @@ QString TFileInfo::ExtensionOf(const QString& path) {
 QString TFileInfo::JoinPath(const QString& folder, const QString& name) {
   if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder + name;
   return folder + QLatin1Char('/') + name;
-}
-
-bool TFileInfo::SamePath(const QString& a, const QString& b) {
-  const QFileInfo first(a);
-  const QFileInfo second(b);
-  if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath())) return true;
-  return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 QFileDevice::Permissions NewFilePermissions() {

@@ -60,8 +60,6 @@ class TFileInfo {
   static QString ExtensionOf(const QString& path);
   // folder and name with exactly one separator between them; name alone when folder is empty.
   static QString JoinPath(const QString& folder, const QString& name);
-  // Both name the same file (links resolved when both exist).
-  static bool SamePath(const QString& a, const QString& b);
 
  protected:
   // After a copy the file is known by its new path; the kind, size and date stay those probed.

@@ -2,10 +2,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "common/log.h"
+#include "common/vx_files.h"
 #include "common/vx_utils.h"
-#include "intake/exif_reader.h"
+#include "imaging/exif_reader.h"
 #include "intake/extended_file_info.h"
 #include "intake/raw_convertor.h"
 #include "store/application_settings.h"
@@ -47,36 +48,6 @@ QStringList KeywordList(const QString& text) {
 }
 
 }  // namespace
-
-QSize JpegFrameSize(const QString& file) {
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return {};
-  uchar head[2];
-  if (in.read(reinterpret_cast<char*>(head), 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) return {};
-  // Walk the marker segments up to the frame header; entropy data comes only after it.
-  for (;;) {
-    uchar marker[4];
-    if (in.read(reinterpret_cast<char*>(marker), 2) != 2) return {};
-    if (marker[0] != 0xFF) return {};
-    if (marker[1] == 0xFF) {  // fill byte
-      in.seek(in.pos() - 1);
-      continue;
-    }
-    if (marker[1] == 0xD8 || (marker[1] >= 0xD0 && marker[1] <= 0xD7) || marker[1] == 0x01) continue;
-    if (marker[1] == 0xD9 || marker[1] == 0xDA) return {};
-    if (in.read(reinterpret_cast<char*>(marker + 2), 2) != 2) return {};
-    const int length = (marker[2] << 8) | marker[3];
-    if (length < 2) return {};
-    if (marker[1] == 0xC0 || marker[1] == 0xC1) {
-      uchar frame[5];
-      if (in.read(reinterpret_cast<char*>(frame), 5) != 5) return {};
-      const int height = (frame[1] << 8) | frame[2];
-      const int width = (frame[3] << 8) | frame[4];
-      return QSize(width, height);
-    }
-    if (!in.seek(in.pos() + length - 2)) return {};
-  }
-}
 
 int RotationForOrientation(int orientation) {
   switch (orientation) {
@@ -173,7 +144,7 @@ TPreparedGroup TImportController::Prepare(const TExtendedFileInfo& group) const 
       const QSize frame = JpegFrameSize(image);
       const int rotation = RotationForOrientation(reader.Orientation());
       if (frame.isValid() && frame.height() < frame.width() && rotation != itNone) {
-        if (!group.ImageSource().isEmpty() && TFileInfo::SamePath(image, group.ImageSource()))
+        if (!group.ImageSource().isEmpty() && vx_files::SamePath(image, group.ImageSource()))
           prepared.Notes << QStringLiteral("Orientation left as recorded: %1 is catalogued in place").arg(image);
         else if (TransformImageFile(image, rotation))
           reader.Open(image);

@@ -1,4 +1,8 @@
 #pragma once
+// intake/: bringing pictures in: file lists, the import run and its journal, the EXIF columns and
+// dates of imported photos, camera downloads. Uses catalogue/, imaging/, store/ and common/; its
+// windows live in intake/ui/.
+//
 // Catalogues the copied groups of an import run: one TFoto per group, with its picture, EXIF,
 // keywords, photographer and thumbnail.
 //
@@ -8,7 +12,7 @@
 // ImportImage runs on the session's thread, in group order, and writes the photo.
 
 #include "intake/exif_columns.h"
-#include "intake/raw_reader.h"
+#include "imaging/raw_reader.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -96,10 +100,6 @@ class TImportController {
   QString fNoRawPicture;  // placeholders from the program folder
   QString fNoMoviePicture;
 };
-
-// The picture's pixel size from a JPEG's first SOF0 or SOF1 marker; invalid when the file is no
-// baseline or extended JPEG.
-QSize JpegFrameSize(const QString& file);
 
 // The rotation (TImageTransform code) that stands a picture upright for an EXIF orientation, or
 // itNone: 3 -> 180, 6 -> 90 clockwise, 8 -> 270 clockwise.

@@ -13,27 +13,34 @@ TRawSettings::TRawSettings() : TTextBlobObj(QStringLiteral("TRawSettings")), fSt
 
 void TRawSettings::SaveValues() const {
   TTextBlobObj::SaveValues();
-  WriteBool(QStringLiteral("CameraWhiteBalance"), fCameraWhiteBalance);
-  WriteBool(QStringLiteral("AutoWhiteBalance"), fAutoWhiteBalance);
-  WriteBool(QStringLiteral("AutoBrightness"), fAutoBrightness);
-  WriteFloat(QStringLiteral("Brightness"), fBrightness);
-  WriteInteger(QStringLiteral("NoiseReduction"), fNoiseReduction);
+  WriteBool(QStringLiteral("CameraWhiteBalance"), fParameters.CameraWhiteBalance);
+  WriteBool(QStringLiteral("AutoWhiteBalance"), fParameters.AutoWhiteBalance);
+  WriteBool(QStringLiteral("AutoBrightness"), fParameters.AutoBrightness);
+  WriteFloat(QStringLiteral("Brightness"), fParameters.Brightness);
+  WriteInteger(QStringLiteral("NoiseReduction"), fParameters.NoiseReduction);
   WriteInteger(QStringLiteral("HdrCount"), fHdrCount);
   WriteInteger(QStringLiteral("HdrExposureStops"), fHdrExposureStops);
   WriteString(QStringLiteral("HdrApplication"), fHdrApplication);
 }
 
 void TRawSettings::LoadValues() {
-  fCameraWhiteBalance = ReadBool(QStringLiteral("CameraWhiteBalance"), true);
-  fAutoWhiteBalance = ReadBool(QStringLiteral("AutoWhiteBalance"), false);
-  fAutoBrightness = ReadBool(QStringLiteral("AutoBrightness"), true);
-  fBrightness = ReadFloat(QStringLiteral("Brightness"), 1);
-  fNoiseReduction = ReadInteger(QStringLiteral("NoiseReduction"), 0);
+  fParameters.CameraWhiteBalance = ReadBool(QStringLiteral("CameraWhiteBalance"), true);
+  fParameters.AutoWhiteBalance = ReadBool(QStringLiteral("AutoWhiteBalance"), false);
+  fParameters.AutoBrightness = ReadBool(QStringLiteral("AutoBrightness"), true);
+  fParameters.Brightness = ReadFloat(QStringLiteral("Brightness"), 1);
+  fParameters.NoiseReduction = ReadInteger(QStringLiteral("NoiseReduction"), 0);
   fHdrCount = ReadInteger(QStringLiteral("HdrCount"), 5);
   fHdrExposureStops = ReadInteger(QStringLiteral("HdrExposureStops"), 1);
   fHdrApplication = ReadString(QStringLiteral("HdrApplication"), QString());
   for (int step = kMinStep; step <= kMaxStep; ++step)
     fStepBrightness[size_t(step - kMinStep)] = ReadFloat(StepKey(step), kStepDefaults[size_t(step - kMinStep)]);
+}
+
+TRawParameters TRawSettings::StepParameters(int step) const {
+  TRawParameters parameters = fParameters;
+  parameters.AutoBrightness = false;
+  parameters.Brightness = StepBrightness(step);
+  return parameters;
 }
 
 double TRawSettings::StepBrightness(int step) const {
@@ -54,6 +61,7 @@ int TRawSettings::StepOfBrightness(double brightness) const {
 
 QString TRawSettings::ParameterSummary() const {
   const auto flag = [](bool on) { return on ? "+" : "-"; };
-  return QString::asprintf("AutoWB: %s, CamWb: %s, AutoBr: %s, Bright: %f, Noise: %d", flag(fAutoWhiteBalance),
-                           flag(fCameraWhiteBalance), flag(fAutoBrightness), fBrightness, fNoiseReduction);
+  return QString::asprintf("AutoWB: %s, CamWb: %s, AutoBr: %s, Bright: %f, Noise: %d",
+                           flag(fParameters.AutoWhiteBalance), flag(fParameters.CameraWhiteBalance),
+                           flag(fParameters.AutoBrightness), fParameters.Brightness, fParameters.NoiseReduction);
 }

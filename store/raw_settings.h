@@ -5,6 +5,18 @@
 
 #include <array>
 
+// The inputs of one RAW development: the decoder's white balance, brightness and noise reduction.
+// Every development (import, redeveloping, HDR steps) takes them in this one form.
+struct TRawParameters {
+  bool CameraWhiteBalance = true;
+  bool AutoWhiteBalance = false;
+  bool AutoBrightness = true;
+  double Brightness = 1;
+  int NoiseReduction = 0;  // the wavelet threshold: 0 (none), 100, 250, 500, 750 or 1000
+
+  bool operator==(const TRawParameters&) const = default;
+};
+
 class TRawSettings : public TTextBlobObj {
  public:
   TRawSettings();
@@ -12,16 +24,19 @@ class TRawSettings : public TTextBlobObj {
   void SaveValues() const override;
   void LoadValues() override;
 
-  bool CameraWhiteBalance() const { return fCameraWhiteBalance; }
-  void SetCameraWhiteBalance(bool value) { fCameraWhiteBalance = value; }
-  bool AutoWhiteBalance() const { return fAutoWhiteBalance; }
-  void SetAutoWhiteBalance(bool value) { fAutoWhiteBalance = value; }
-  bool AutoBrightness() const { return fAutoBrightness; }
-  void SetAutoBrightness(bool value) { fAutoBrightness = value; }
-  double Brightness() const { return fBrightness; }
-  void SetBrightness(double value) { fBrightness = value; }
-  int NoiseReduction() const { return fNoiseReduction; }  // 0, 100, 250, 500, 750 or 1000
-  void SetNoiseReduction(int value) { fNoiseReduction = value; }
+  const TRawParameters& Parameters() const { return fParameters; }
+  bool CameraWhiteBalance() const { return fParameters.CameraWhiteBalance; }
+  void SetCameraWhiteBalance(bool value) { fParameters.CameraWhiteBalance = value; }
+  bool AutoWhiteBalance() const { return fParameters.AutoWhiteBalance; }
+  void SetAutoWhiteBalance(bool value) { fParameters.AutoWhiteBalance = value; }
+  bool AutoBrightness() const { return fParameters.AutoBrightness; }
+  void SetAutoBrightness(bool value) { fParameters.AutoBrightness = value; }
+  double Brightness() const { return fParameters.Brightness; }
+  void SetBrightness(double value) { fParameters.Brightness = value; }
+  int NoiseReduction() const { return fParameters.NoiseReduction; }
+  void SetNoiseReduction(int value) { fParameters.NoiseReduction = value; }
+  // The parameters of an HDR exposure step: the settings with the step's brightness, fixed.
+  TRawParameters StepParameters(int step) const;
   int HdrCount() const { return fHdrCount; }  // 3 or 5
   void SetHdrCount(int value) { fHdrCount = value; }
   int HdrExposureStops() const { return fHdrExposureStops; }  // 1 or 2
@@ -44,11 +59,7 @@ class TRawSettings : public TTextBlobObj {
   QString ParameterSummary() const;
 
  private:
-  bool fCameraWhiteBalance = true;
-  bool fAutoWhiteBalance = false;
-  bool fAutoBrightness = true;
-  double fBrightness = 1;
-  int fNoiseReduction = 0;
+  TRawParameters fParameters;
   int fHdrCount = 5;
   int fHdrExposureStops = 1;
   QString fHdrApplication;

@@ -2,7 +2,7 @@
 
 #include "catalogue/foto.h"
 #include "common/log.h"
-#include "intake/exif_xml.h"
+#include "imaging/exif_xml.h"
 #include "intake/photo_info.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "album_support.h"
 
 #include "catalogue/album.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "catalogue/exif_block.h"
-#include "catalogue/foto_image.h"
+#include "imaging/exif_block.h"
+#include "imaging/foto_image.h"
 #include "common/log.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 
 #include <QBuffer>
 #include <QFile>

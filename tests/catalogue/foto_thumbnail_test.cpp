@@ -1,6 +1,6 @@
 // Thumbnails of JPEGs decoded at a reduced DCT scale, against the whole-image decode they replace.
 
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 
 #include <QColorSpace>
 #include <QDir>

@@ -101,9 +101,6 @@ TEST_F(ImageWorkTest, AnEditCopyOfARawExtractRecordsTheExtractFirst) {
   EXPECT_EQ(StoredCopies(), std::vector<TCopyRow>({{extract, "Original raw-extract: " + extract},
                                                    {copy->FileName(), "copy of " + extract}}));
   EXPECT_EQ(photo->DefaultFileName(), copy->FileName());
-
-  EXPECT_TRUE(TdmFoto::IsRawFile(QStringLiteral("/x/a.NEF")));
-  EXPECT_FALSE(TdmFoto::IsRawFile(QStringLiteral("/x/a.jpg")));
 }
 
 TEST_F(ImageWorkTest, TransformsNeverTouchTheOriginal) {

@@ -120,6 +120,35 @@ TEST_F(FilesTest, CopyFileContentsToItselfIsSuccess) {
   EXPECT_EQ(Content(source), "bytes") << "truncating the target must not empty the source";
 }
 
+TEST_F(FilesTest, SamePathIsTheFileNotTheSpelling) {
+  const QString photo = Make("Photos/IMG_1.jpg");
+  const QString other = Make("Photos/img_1.jpg");  // another file on a case-sensitive disk
+  ASSERT_TRUE(QFile::link(photo, Path("link.jpg")));
+  struct Case {
+    QString a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {photo, Path("Photos/./sub/../IMG_1.jpg"), true}, {photo, Path("link.jpg"), true}, {photo, other, false},
+      {photo, Path("PHOTOS/IMG_1.JPG"), true},  // as an archive written elsewhere stores it
+      {photo, Path("Photos/IMG_2.jpg"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.a + " ~ " + c.b).toStdString());
+    EXPECT_EQ(SamePath(c.a, c.b), c.same);
+    EXPECT_EQ(SamePath(c.b, c.a), c.same);
+  }
+}
+
+TEST_F(FilesTest, ACopyToANameDifferingOnlyInCaseIsMade) {
+  const QString source = Make("a.jpg", "bytes");
+  const QString quick = Path("A.jpg"), contents = Path("A.JPG");
+  EXPECT_TRUE(CopyFileQuickly(source, quick, true));
+  EXPECT_TRUE(CopyFileContents(source, contents));
+  EXPECT_EQ(Content(quick), "bytes");
+  EXPECT_EQ(Content(contents), "bytes");
+}
+
 TEST_F(FilesTest, CopyFileContentsFailureMessage) {
   const QString existing = Make("a.jpg");
   struct Case {

@@ -6,7 +6,7 @@
 #include "intake/exif_columns.h"
 #include "intake/exif_data.h"
 #include "intake/exif_date_repair.h"
-#include "intake/exif_xml.h"
+#include "imaging/exif_xml.h"
 #include "intake/photo_info.h"
 
 #include "catalogue/catalogue.h"

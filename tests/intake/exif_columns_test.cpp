@@ -3,10 +3,10 @@
 // can write that must not break the tag dump; reading on several threads.
 
 #include "intake/exif_columns.h"
-#include "intake/exif_reader.h"
-#include "intake/exif_xml.h"
+#include "imaging/exif_reader.h"
+#include "imaging/exif_xml.h"
 
-#include "catalogue/exif_block.h"
+#include "imaging/exif_block.h"
 #include "catalogue/foto.h"
 #include "common/vx_utils.h"
 

@@ -1,6 +1,6 @@
 // The text dump of EXIF tags kept in exifXML, and reading it back for the EXIF displays.
 
-#include "intake/exif_xml.h"
+#include "imaging/exif_xml.h"
 
 #include <gtest/gtest.h>
 

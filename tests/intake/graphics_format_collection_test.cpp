@@ -1,7 +1,7 @@
 // The graphics format registry: the shipped graphicformats.xml, how files are classified through
 // it, how the XML is read, and the program's registry falling back to the built-in formats.
 
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 
 #include "common/log.h"
 #include "qt_printers.h"

@@ -10,7 +10,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/film.h"
 #include "common/log.h"
-#include "intake/graphics_format.h"
+#include "imaging/graphics_format.h"
 #include "store/persistence.h"
 
 #include <QDir>

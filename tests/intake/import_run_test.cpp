@@ -9,10 +9,10 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "common/program_folder.h"
 #include "intake/exif_columns.h"
-#include "intake/exif_reader.h"
+#include "imaging/exif_reader.h"
 #include "intake/extended_file_info.h"
 #include "intake/import_controller.h"
 #include "intake/import_file_list.h"
@@ -495,8 +495,8 @@ TEST_F(ImportRunTest, BadInputIsReportedAndTheRunGoesOn) {
   EXPECT_TRUE(Reported(QStringLiteral("Copy failed")));
   // Half a picture is catalogued with the half that decodes; noise is no picture at all.
   EXPECT_TRUE(Reported(QStringLiteral("Damaged picture ") + QDir(fSources).filePath(QStringLiteral("c/broken.jpg"))));
-  EXPECT_FALSE(ThumbnailFromBlob(Value(QStringLiteral("select afbeelding from foto where omschrijving = 'broken'"))
-                                     .toByteArray())
+  EXPECT_FALSE(ThumbnailFromBlob(
+                   Value(QStringLiteral("select afbeelding from foto where omschrijving = 'broken'")).toByteArray())
                    .isNull());
   EXPECT_TRUE(Reported(QStringLiteral("Not catalogued: ") + QDir(fSources).filePath(QStringLiteral("d/noise.jpg")) +
                        QStringLiteral(": not a picture")));

@@ -7,8 +7,8 @@
 #include "raw_dng_support.h"
 #include "temp_folder_test_base.h"
 
-#include "catalogue/exif_block.h"
-#include "catalogue/foto_image.h"
+#include "imaging/exif_block.h"
+#include "imaging/foto_image.h"
 #include "common/log.h"
 #include "intake/extended_file_info.h"
 #include "store/raw_settings.h"

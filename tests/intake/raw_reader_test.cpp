@@ -1,7 +1,7 @@
 // Developing camera RAW files with LibRaw: real DNG files written by the test, developed into
 // upright pictures with the camera's shooting data; files that are no RAW file fail cleanly.
 
-#include "intake/raw_reader.h"
+#include "imaging/raw_reader.h"
 
 #include "raw_dng_support.h"
 #include "temp_folder_test_base.h"
@@ -93,7 +93,7 @@ TEST_F(RawReaderTest, BrightnessIsUsedWhenAutomaticBrightnessIsOff) {
     settings.SetAutoBrightness(false);
     settings.SetBrightness(brightness);
     TRawReader reader(file);
-    reader.ApplySettings(settings);
+    reader.SetParameters(settings.Parameters());
     EXPECT_TRUE(reader.Develop());
     return MeanOf(reader.Image(), 1, reader.Image().height() / 2, true);
   };

@@ -1,7 +1,7 @@
 // The rules of redeveloping a photo's RAW file: the name of the next redeveloped copy, the
 // exposure steps and file names of pseudo-HDR images, and the brightness control's steps.
 
-#include "intake/raw_redevelop.h"
+#include "imaging/raw_redevelop.h"
 
 #include "temp_folder_test_base.h"
 

@@ -4,10 +4,10 @@
 // Threads: a reader holds no shared state (the thread-safe LibRaw build is linked), so readers of
 // separate files may run on separate threads; one reader is used by one thread at a time.
 
+#include "store/raw_settings.h"
+
 #include <QImage>
 #include <QString>
-
-class TRawSettings;
 
 // The shooting data of a RAW file. Everything is empty or zero until a read succeeds, and a value
 // the file does not record stays empty or zero.
@@ -37,19 +37,8 @@ class TRawReader {
   // --- inputs ---------------------------------------------------------------------------------
   const QString& FileName() const { return fFileName; }
   void SetFileName(const QString& fileName) { fFileName = fileName; }
-  bool CameraWhiteBalance() const { return fCameraWhiteBalance; }
-  void SetCameraWhiteBalance(bool value) { fCameraWhiteBalance = value; }
-  bool AutoWhiteBalance() const { return fAutoWhiteBalance; }
-  void SetAutoWhiteBalance(bool value) { fAutoWhiteBalance = value; }
-  bool AutoBrightness() const { return fAutoBrightness; }
-  void SetAutoBrightness(bool value) { fAutoBrightness = value; }
-  double Brightness() const { return fBrightness; }
-  void SetBrightness(double value) { fBrightness = value; }
-  // Wavelet noise reduction threshold; 0 is none.
-  int NoiseThreshold() const { return fNoiseThreshold; }
-  void SetNoiseThreshold(int value) { fNoiseThreshold = value; }
-  // Takes the five development inputs of an archive's settings.
-  void ApplySettings(const TRawSettings& settings);
+  const TRawParameters& Parameters() const { return fParameters; }
+  void SetParameters(const TRawParameters& parameters) { fParameters = parameters; }
 
   // --- work -----------------------------------------------------------------------------------
   // Develops the file with the inputs into an 8-bit sRGB picture, turned upright. Answers
@@ -71,11 +60,7 @@ class TRawReader {
   void Reset();
 
   QString fFileName;
-  bool fCameraWhiteBalance = false;
-  bool fAutoWhiteBalance = true;
-  bool fAutoBrightness = true;
-  double fBrightness = 1;
-  int fNoiseThreshold = 0;
+  TRawParameters fParameters;
 
   bool fSuccess = false;
   QImage fImage;

@@ -1,4 +1,4 @@
-#include "catalogue/exif_block.h"
+#include "imaging/exif_block.h"
 
 #include "common/log.h"
 

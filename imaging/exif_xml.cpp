@@ -1,4 +1,4 @@
-#include "intake/exif_xml.h"
+#include "imaging/exif_xml.h"
 
 #include <QXmlStreamReader>
 

@@ -1,6 +1,6 @@
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 
-#include "catalogue/exif_block.h"
+#include "imaging/exif_block.h"
 #include "common/log.h"
 #include "common/vx_files.h"
 
@@ -637,4 +637,34 @@ bool TransformImageFile(const QString& file, int code, const QRect& crop) {
   if (!ReplaceFile(written, path)) return false;
   temporary->setAutoRemove(false);
   return true;
+}
+
+QSize JpegFrameSize(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return {};
+  uchar head[2];
+  if (in.read(reinterpret_cast<char*>(head), 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) return {};
+  // Walk the marker segments up to the frame header; entropy data comes only after it.
+  for (;;) {
+    uchar marker[4];
+    if (in.read(reinterpret_cast<char*>(marker), 2) != 2) return {};
+    if (marker[0] != 0xFF) return {};
+    if (marker[1] == 0xFF) {  // fill byte
+      in.seek(in.pos() - 1);
+      continue;
+    }
+    if (marker[1] == 0xD8 || (marker[1] >= 0xD0 && marker[1] <= 0xD7) || marker[1] == 0x01) continue;
+    if (marker[1] == 0xD9 || marker[1] == 0xDA) return {};
+    if (in.read(reinterpret_cast<char*>(marker + 2), 2) != 2) return {};
+    const int length = (marker[2] << 8) | marker[3];
+    if (length < 2) return {};
+    if (marker[1] == 0xC0 || marker[1] == 0xC1) {
+      uchar frame[5];
+      if (in.read(reinterpret_cast<char*>(frame), 5) != 5) return {};
+      const int height = (frame[1] << 8) | frame[2];
+      const int width = (frame[3] << 8) | frame[4];
+      return QSize(width, height);
+    }
+    if (!in.seek(in.pos() + length - 2)) return {};
+  }
 }

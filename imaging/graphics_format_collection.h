@@ -23,11 +23,11 @@
 // kept, but lookups find the first.
 //
 // The program's registry is Instance(). It belongs to start-up, not to TdmMain: the archive
-// session lives in store/, which must not depend on intake/. Start-up calls
+// session lives in store/, which must not depend on imaging/. Start-up calls
 // LoadInstance(ProgramFile(TGraphicsFormatCollection::FileName)) once, before anything reads it;
 // a program that does not is served the same file on first use.
 
-#include "intake/graphics_format.h"
+#include "imaging/graphics_format.h"
 
 #include <QHash>
 #include <QList>

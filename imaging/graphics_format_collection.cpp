@@ -1,4 +1,4 @@
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 
 #include "common/log.h"
 #include "common/program_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // File names and exposure steps for developing a photo's RAW file again: the redeveloped copy
 // ("Redevelop Raw") and the differently exposed images handed to an HDR program ("Create HDR
-// image"). Pure rules; the runs themselves belong to the viewer.
+// image"). Pure rules; the runs are planned and recorded by catalogue/photo_commands.h.
 
 #include <QList>
 #include <QString>

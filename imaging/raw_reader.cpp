@@ -1,6 +1,4 @@
-#include "intake/raw_reader.h"
-
-#include "store/raw_settings.h"
+#include "imaging/raw_reader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -67,14 +65,6 @@ struct ProcessedImageDeleter {
 
 TRawReader::TRawReader(const QString& fileName) : fFileName(fileName) {}
 
-void TRawReader::ApplySettings(const TRawSettings& settings) {
-  fCameraWhiteBalance = settings.CameraWhiteBalance();
-  fAutoWhiteBalance = settings.AutoWhiteBalance();
-  fAutoBrightness = settings.AutoBrightness();
-  fBrightness = settings.Brightness();
-  fNoiseThreshold = settings.NoiseReduction();
-}
-
 void TRawReader::Reset() {
   fSuccess = false;
   fImage = QImage();
@@ -92,11 +82,11 @@ bool TRawReader::Develop() {
     // Heap: the decoder's state is several hundred kilobytes, too much for a worker's stack.
     auto raw = std::make_unique<LibRaw>();
     libraw_output_params_t& params = raw->imgdata.params;
-    params.use_camera_wb = fCameraWhiteBalance ? 1 : 0;
-    params.use_auto_wb = fAutoWhiteBalance ? 1 : 0;
-    params.no_auto_bright = fAutoBrightness ? 0 : 1;
-    params.bright = static_cast<float>(fBrightness);
-    params.threshold = static_cast<float>(fNoiseThreshold);
+    params.use_camera_wb = fParameters.CameraWhiteBalance ? 1 : 0;
+    params.use_auto_wb = fParameters.AutoWhiteBalance ? 1 : 0;
+    params.no_auto_bright = fParameters.AutoBrightness ? 0 : 1;
+    params.bright = static_cast<float>(fParameters.Brightness);
+    params.threshold = static_cast<float>(fParameters.NoiseReduction);
     params.output_bps = 8;
     params.output_color = kOutputSrgb;
     params.user_qual = kQualityAhd;

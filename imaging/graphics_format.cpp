@@ -1,4 +1,4 @@
-#include "intake/graphics_format.h"
+#include "imaging/graphics_format.h"
 
 #include <array>
 

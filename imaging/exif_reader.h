@@ -7,7 +7,7 @@
 // read; any other extension, a file without an EXIF block and a damaged block all give "no EXIF".
 // One reader per file and thread: readers of separate files may run on separate threads.
 
-#include "catalogue/exif_block.h"
+#include "imaging/exif_block.h"
 
 #include <QDateTime>
 #include <QList>

@@ -13,7 +13,7 @@
 //
 // The free-text tags (the user comment and the makernote) keep their value in CDATA.
 
-#include "intake/exif_reader.h"
+#include "imaging/exif_reader.h"
 
 #include <QList>
 #include <QString>

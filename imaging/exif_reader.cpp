@@ -1,4 +1,4 @@
-#include "intake/exif_reader.h"
+#include "imaging/exif_reader.h"
 
 #include "common/vx_utils.h"
 

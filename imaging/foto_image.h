@@ -1,4 +1,10 @@
 #pragma once
+// imaging/: image work on files, the one home for it: decoding with DCT scaling, thumbnails,
+// transforms keeping EXIF, EXIF/IPTC/XMP (exif_block.h, exif_reader.h), RAW reading and development
+// (raw_reader.h, raw_develop.h), movie pictures, and the graphics format registry
+// (graphics_format_collection.h), the one authority on which files are RAW, movies or images.
+// Resizing, text, watermarks and conversion for exports belong here too. Uses common/ and store/
+// (for the RAW parameters kept in the archive's settings); no catalogue, no widgets.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -35,6 +41,10 @@ QImage ThumbnailFromBlob(const QByteArray& blob);
 // for files written by libjpeg, an estimate for cameras' tables. 0 when it is not a JPEG.
 int EstimateJpegQuality(QIODevice& jpeg);
 int EstimateJpegQuality(const QString& file);
+
+// The picture's pixel size from a JPEG's first SOF0 or SOF1 marker; invalid when the file is no
+// baseline or extended JPEG.
+QSize JpegFrameSize(const QString& file);
 
 // Transform codes of the viewer.
 enum TImageTransform : int {

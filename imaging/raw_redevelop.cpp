@@ -1,4 +1,4 @@
-#include "intake/raw_redevelop.h"
+#include "imaging/raw_redevelop.h"
 
 #include <QDir>
 #include <QFileInfo>
