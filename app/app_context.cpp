@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "common/program_folder.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 #include "store/dm_main.h"
 
 TAppContext::TAppContext(const TDbCredentials& credentials) {

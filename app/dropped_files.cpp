@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,9 @@
 #pragma once
+// browse/: looking through the catalogue: browse definitions, statement composition, the paged row
+// sources of the list browsers (browse_rows.h) and of the photo viewer (image_rows.h), trees, value
+// lists and the thumbnail loader. Uses catalogue/, store/ and common/; no widgets (browse/ui/ holds
+// the windows).
+//
 // What a browse window does apart from drawing: the chosen selection item and value, the value list,
 // the composed (or explicit) statement, the rows read a page at a time, sorting, column widths in the
 // settings, the caption and the status texts, and the answer to change notices. The list browsers, the

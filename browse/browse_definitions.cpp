@@ -1,5 +1,7 @@
 #include "browse/browse_definitions.h"
 
+#include "store/fb_database.h"
+
 namespace {
 
 // The photo browser and the thumbnail viewer list the same photos; their value lists follow batches,
@@ -299,4 +301,33 @@ const std::vector<TBrowserType>& AllBrowserTypes() {
       TBrowserType::Fotos,  TBrowserType::FotoViewer, TBrowserType::Films,    TBrowserType::Series,
       TBrowserType::Albums, TBrowserType::Websites,   TBrowserType::Documents};
   return types;
+}
+
+QList<int> PhotosOf(TFbDatabase& db, TBrowserType type, const QList<int>& ids) {
+  QString sql;
+  switch (type) {
+    case TBrowserType::Fotos:
+    case TBrowserType::FotoViewer:
+      return ids;
+    case TBrowserType::Films:
+      sql = QStringLiteral("select fotoid from foto where filmid = :id order by fotonr");
+      break;
+    case TBrowserType::Series:
+      sql = QStringLiteral("select fotoid from foto where reportageid = :id order by filmid, fotonr");
+      break;
+    case TBrowserType::Albums:
+      sql = QStringLiteral("select childid from al_assoc where parentid = :id order by volgnr");
+      break;
+    default:
+      return {};
+  }
+  QList<int> photos;
+  TFbQuery q(db, sql);
+  for (const int id : ids) {
+    q.SetParam(QStringLiteral("id"), id);
+    q.Open();
+    while (q.Next()) photos << q.Value(0).toInt();
+    q.Close();
+  }
+  return photos;
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class TFbDatabase;
+
 enum class TBrowserType { Fotos, FotoViewer, Films, Series, Albums, Websites, Documents };
 
 // What a browse window says about itself.
@@ -33,3 +35,7 @@ TBrowserDefinition BrowserDefinition(TBrowserType type, bool reverseBatch = fals
 
 // Every type, for whoever needs to go through them all.
 const std::vector<TBrowserType>& AllBrowserTypes();
+
+// The photos of records of a browser: photos as they are, batches by photo number, series by batch
+// and number, albums in album order; nothing for the other types. Raises EDatabaseError.
+QList<int> PhotosOf(TFbDatabase& db, TBrowserType type, const QList<int>& ids);

@@ -1,7 +1,8 @@
-#include "browse/ui/image_item.h"
+#include "browse/image_item.h"
 
+#include "catalogue/foto.h"
 #include "common/vx_files.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 #include "store/fb_database.h"
 
 #include <QFileInfo>
@@ -45,7 +46,7 @@ void TImageItem::FillFromRow(const TFbQuery& row, bool checkFiles) {
                        FieldText(row, QStringLiteral("omschrijving")), FieldText(row, QStringLiteral("locatie")),
                        FieldText(row, QStringLiteral("quality")), Photographer);
 
-  IsCopy = !OriginalFileName.isEmpty() && Filename.compare(OriginalFileName, Qt::CaseInsensitive) != 0;
+  IsCopy = !OriginalFileName.isEmpty() && !vx_files::SamePath(Filename, OriginalFileName);
   const auto& formats = TGraphicsFormatCollection::Instance();
   IsRaw = formats.IsRaw(OriginalFileName);
   IsMovie = formats.IsMovie(OriginalFileName);
@@ -53,6 +54,25 @@ void TImageItem::FillFromRow(const TFbQuery& row, bool checkFiles) {
     IsProtected = vx_files::IsReadOnly(Filename) || vx_files::IsReadOnly(OriginalFileName);
     IsMissing = !Filename.isEmpty() && !vx_files::FileExists(Filename);
   }
+}
+
+TImageItem TImageItem::FromImportedPhoto(TFoto& photo) {
+  TImageItem item;
+  item.Id = photo.Id();
+  item.Caption = photo.DisplayText();
+  item.Filename = photo.DefaultFileName();
+  item.OriginalFileName = photo.FileName();
+  item.DiskLabel = photo.DiskLabel();
+  item.QualityIndex = photo.Quality();
+  item.Photographer = photo.Photographer();
+  item.Hint = QStringLiteral("%1\n%2\n%3").arg(photo.Description(), photo.Location(), photo.DefaultFileName());
+  item.Thumbnail = photo.Thumbnail();
+  item.ThumbState = item.Thumbnail.isNull() ? TThumbState::Broken : TThumbState::Ready;
+  const auto& formats = TGraphicsFormatCollection::Instance();
+  item.IsRaw = formats.IsRaw(item.OriginalFileName);
+  item.IsMovie = formats.IsMovie(item.OriginalFileName);
+  item.IsCopy = !vx_files::SamePath(item.Filename, item.OriginalFileName);
+  return item;
 }
 
 int ShotMark(const TImageItem& previous, const TImageItem& current) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TFbQuery;
+class TFoto;
 
 struct TImageItem : TBrowseItem {
   enum class TThumbState { Unknown, Loading, Ready, Broken };
@@ -40,6 +41,9 @@ struct TImageItem : TBrowseItem {
   // Fills the item from a row of the viewer's statement. checkFiles: look at the files on disk
   // (read-only and missing marks), the setting "FileExistsDetetection".
   void FillFromRow(const TFbQuery& row, bool checkFiles);
+  // The item of a photo the import just catalogued, with the thumbnail the import made (no need to
+  // read it back).
+  static TImageItem FromImportedPhoto(TFoto& photo);
 };
 
 // The mark of a shot against the previous one of the list: 0 when the time is unknown (00:00:00),

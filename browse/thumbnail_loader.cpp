@@ -1,6 +1,6 @@
 #include "browse/thumbnail_loader.h"
 
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "store/fb_database.h"
 
 #include <QBuffer>

@@ -3,10 +3,13 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_kwaliteit.h"
 #include "catalogue/dm_locaties.h"
+#include "catalogue/foto_ids_mime.h"
+#include "catalogue/selection_mime.h"
 #include "common/log.h"
 #include "store/dm_main.h"
 #include "store/persistence.h"
 
+#include <QMimeData>
 #include <QVariant>
 
 #include <functional>
@@ -103,4 +106,39 @@ TAssignResult TPhotoAssign::Quality(TCatalogue& catalogue, int quality, const st
       catalogue, QStringLiteral("TPhotoAssign.Quality"), QStringLiteral("kwaliteit"),
       [quality](const QVariant& current) { return !current.isNull() && current.toInt() == quality; },
       [&catalogue, quality](int photoId) { catalogue.Kwaliteit().SetQuality(photoId, quality); }, photoIds);
+}
+
+bool TPhotoAssign::CarriesValue(const QMimeData* data) {
+  return data && (data->hasFormat(TSelectionMime::KeywordIds) || data->hasFormat(TSelectionMime::Location) ||
+                  data->hasFormat(TSelectionMime::Quality));
+}
+
+TAssignResult TPhotoAssign::Dropped(TCatalogue& catalogue, const QMimeData& data, const std::vector<int>& photoIds,
+                                    int* quality) {
+  TAssignResult result;
+  if (quality) *quality = -1;
+  auto add = [&result](const TAssignResult& part) {
+    result.Changed += part.Changed;
+    result.Unchanged += part.Unchanged;
+    result.Errors << part.Errors;
+  };
+  try {
+    if (data.hasFormat(TSelectionMime::KeywordIds)) {
+      for (int keywordId : TFotoIdsMime::Decode(data.data(TSelectionMime::KeywordIds)))
+        if (keywordId > 0) add(Keyword(catalogue, keywordId, photoIds));
+    } else if (data.hasFormat(TSelectionMime::Location)) {
+      const QString location = QString::fromUtf8(data.data(TSelectionMime::Location)).trimmed();
+      if (!location.isEmpty()) add(Location(catalogue, location, photoIds));
+    } else if (data.hasFormat(TSelectionMime::Quality)) {
+      bool ok = false;
+      const int given = QString::fromLatin1(data.data(TSelectionMime::Quality)).trimmed().toInt(&ok);
+      if (ok && given > 0) {
+        add(Quality(catalogue, given, photoIds));
+        if (quality) *quality = given;
+      }
+    }
+  } catch (const std::exception& e) {
+    result.Errors << QString::fromLocal8Bit(e.what());
+  }
+  return result;
 }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QMimeData;
 class TCatalogue;
 
 struct TAssignResult {
@@ -24,4 +25,11 @@ class TPhotoAssign {
   static TAssignResult Location(TCatalogue& catalogue, const QString& location, const std::vector<int>& photoIds);
   // Sets each photo's quality.
   static TAssignResult Quality(TCatalogue& catalogue, int quality, const std::vector<int>& photoIds);
+
+  // Whether a drag carries a value the photos can take (the formats of TSelectionMime).
+  static bool CarriesValue(const QMimeData* data);
+  // Gives the photos the keywords, location or quality that dropped data carries. *quality (when
+  // given) is the quality given, else -1. A failure of the archive lands in Errors.
+  static TAssignResult Dropped(TCatalogue& catalogue, const QMimeData& data, const std::vector<int>& photoIds,
+                               int* quality = nullptr);
 };

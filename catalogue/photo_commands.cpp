@@ -1,18 +1,17 @@
-#include "browse/ui/foto_viewer_commands.h"
+#include "catalogue/photo_commands.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
 #include "catalogue/copy.h"
 #include "catalogue/dm_foto.h"
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
 #include "common/file_locator.h"
 #include "common/log.h"
 #include "common/vx_files.h"
-#include "intake/graphics_format_collection.h"
-#include "intake/raw_convertor.h"
-#include "intake/raw_reader.h"
-#include "intake/raw_redevelop.h"
+#include "imaging/foto_image.h"
+#include "imaging/graphics_format_collection.h"
+#include "imaging/raw_develop.h"
+#include "imaging/raw_redevelop.h"
 #include "store/dm_main.h"
 #include "store/raw_settings.h"
 
@@ -22,10 +21,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-bool SameFile(const QString& a, const QString& b) {
-  return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
-}
 
 bool HasCopies(TFoto& photo) {
   TEnumerator copies = photo.Copies();
@@ -46,44 +41,29 @@ QString DuplicateName(const QString& file, const TFoto& photo, const QString& nu
       .filePath(QStringLiteral("F%1_%2_%3%4").arg(photo.BatchYear(), photo.BatchNumber(), number, ext));
 }
 
-bool Develop(const QString& rawFile, const TRawSettings& settings, std::optional<double> brightness,
-             const QString& target) {
-  TRawReader reader(rawFile);
-  reader.ApplySettings(settings);
-  if (brightness) {
-    reader.SetAutoBrightness(false);
-    reader.SetBrightness(*brightness);
-  }
-  if (!reader.Develop()) {
-    Log(QStringLiteral("TFotoViewerCommands.Develop"), QStringLiteral("Error: ") + reader.ErrorText());
-    return false;
-  }
-  return reader.Image().save(target, "JPG", 99);
-}
-
 }  // namespace
 
-TFotoViewerCommands::TFotoViewerCommands(TCatalogue& catalogue) : fCatalogue(catalogue) {}
+TPhotoCommands::TPhotoCommands(TCatalogue& catalogue) : fCatalogue(catalogue) {}
 
-QString TFotoViewerCommands::LocateOriginal(TFoto& photo) {
+QString TPhotoCommands::LocateOriginal(TFoto& photo) {
   QString label = photo.DiskLabel();
   return TFileLocator::Instance().Locate(photo.FileName(), label);
 }
 
-QString TFotoViewerCommands::LocatePicture(TFoto& photo) {
+QString TPhotoCommands::LocatePicture(TFoto& photo) {
   QString label = photo.DiskLabel();
   const QString file = TFileLocator::Instance().Locate(photo.DefaultFileName(), label);
   if (!file.isEmpty() && label != photo.DiskLabel()) photo.SetDiskLabel(label);
   return file;
 }
 
-QImage TFotoViewerCommands::Transform(int fotoId, int code, const QRect& crop, const TAskFolder& askFolder) {
+QImage TPhotoCommands::Transform(int fotoId, int code, const QRect& crop, const TAskFolder& askFolder) {
   auto photo = LoadPhoto(fotoId);
   if (!photo) return {};
   return fCatalogue.Foto().EditPhotoImage(*photo, code, crop, askFolder);
 }
 
-int TFotoViewerCommands::Duplicate(int fotoId, QString* error) {
+int TPhotoCommands::Duplicate(int fotoId, QString* error) {
   auto fail = [error] {
     if (error) *error = kDuplicateFailed;
     return -1;
@@ -96,7 +76,7 @@ int TFotoViewerCommands::Duplicate(int fotoId, QString* error) {
 
   const QString number = fCatalogue.Foto().NextPhotoNumber(photo->FilmId());
   if (TdmFoto::NumberValue(number) > TdmFoto::kLastNumber) return fail();  // the batch is full
-  const bool oneFile = SameFile(picture, original);
+  const bool oneFile = vx_files::SamePath(picture, original);
   const QString newPicture = DuplicateName(picture, *photo, number);
   const QString newOriginal = oneFile ? newPicture : DuplicateName(original, *photo, number);
   QStringList made;
@@ -124,11 +104,11 @@ int TFotoViewerCommands::Duplicate(int fotoId, QString* error) {
   return duplicate->Id();
 }
 
-bool TFotoViewerCommands::IsInAlbum(int fotoId) {
+bool TPhotoCommands::IsInAlbum(int fotoId) {
   return fCatalogue.Foto().PhotoIsInAlbum(fotoId);
 }
 
-bool TFotoViewerCommands::DeletePhoto(int fotoId, bool deleteFiles) {
+bool TPhotoCommands::DeletePhoto(int fotoId, bool deleteFiles) {
   auto photo = LoadPhoto(fotoId);
   if (!photo) return false;
   // The files are gathered before the row goes: the copies leave with it.
@@ -142,21 +122,21 @@ bool TFotoViewerCommands::DeletePhoto(int fotoId, bool deleteFiles) {
   return true;
 }
 
-bool TFotoViewerCommands::DeleteRawFile(int fotoId, bool skipAlbumMembers) {
+bool TPhotoCommands::DeleteRawFile(int fotoId, bool skipAlbumMembers) {
   auto photo = LoadPhoto(fotoId);
   if (!photo || !TGraphicsFormatCollection::Instance().IsRaw(photo->FileName())) return false;
   // The picture being the RAW file itself would leave the photo without any file.
-  if (SameFile(photo->FileName(), photo->DefaultFileName())) return false;
+  if (vx_files::SamePath(photo->FileName(), photo->DefaultFileName())) return false;
   return fCatalogue.Foto().KeepOnlyDefaultFile(fotoId, !skipAlbumMembers);
 }
 
-std::pair<int, QString> TFotoViewerCommands::SplitNumber(const QString& number) {
+std::pair<int, QString> TPhotoCommands::SplitNumber(const QString& number) {
   static const QRegularExpression digits(QStringLiteral("^\\s*(\\d*)(.*)$"));
   const auto match = digits.match(number);
   return {match.captured(1).toInt(), match.captured(2)};
 }
 
-void TFotoViewerCommands::Renumber(const QList<int>& fotoIds, int start, const QString& suffix) {
+void TPhotoCommands::Renumber(const QList<int>& fotoIds, int start, const QString& suffix) {
   int number = start;
   for (int id : fotoIds) {
     auto photo = LoadPhoto(id);
@@ -166,26 +146,26 @@ void TFotoViewerCommands::Renumber(const QList<int>& fotoIds, int start, const Q
   }
 }
 
-bool TFotoViewerCommands::SetReadOnly(int fotoId, bool readOnly) {
+bool TPhotoCommands::SetReadOnly(int fotoId, bool readOnly) {
   auto photo = LoadPhoto(fotoId);
   return photo && photo->SetFilesReadOnly(readOnly);
 }
 
-void TFotoViewerCommands::SetQuality(const QList<int>& fotoIds, int quality) {
+void TPhotoCommands::SetQuality(const QList<int>& fotoIds, int quality) {
   for (int id : fotoIds) fCatalogue.Foto().SetQuality(id, quality);
 }
 
-void TFotoViewerCommands::RemoveFromAlbum(const QList<int>& fotoIds, int albumId) {
+void TPhotoCommands::RemoveFromAlbum(const QList<int>& fotoIds, int albumId) {
   fCatalogue.Album().RemoveFromAlbum(fotoIds, albumId);
 }
 
-QString TFotoViewerCommands::EditFile(int fotoId, bool makeDefault, const TAskFolder& askFolder) {
+QString TPhotoCommands::EditFile(int fotoId, bool makeDefault, const TAskFolder& askFolder) {
   auto photo = LoadPhoto(fotoId);
   if (!photo) return {};
   if (TGraphicsFormatCollection::Instance().IsRaw(photo->FileName())) {
     const QString raw = LocateOriginal(*photo);
     if (raw.isEmpty()) return {};
-    if (!HasCopies(*photo) && !SameFile(photo->DefaultFileName(), photo->FileName()))
+    if (!HasCopies(*photo) && !vx_files::SamePath(photo->DefaultFileName(), photo->FileName()))
       fCatalogue.Foto().MakeEditCopy(*photo, false, askFolder);
     return raw;
   }
@@ -194,7 +174,7 @@ QString TFotoViewerCommands::EditFile(int fotoId, bool makeDefault, const TAskFo
   return copy ? copy->FileName() : QString();
 }
 
-bool TFotoViewerCommands::StartProgram(const QString& program, const QStringList& files) {
+bool TPhotoCommands::StartProgram(const QString& program, const QStringList& files) {
   if (program.trimmed().isEmpty()) return false;
   const bool started = QProcess::startDetached(program, files);
   Log(QStringLiteral("TfrmFotoViewer.StartProgram"),
@@ -202,7 +182,7 @@ bool TFotoViewerCommands::StartProgram(const QString& program, const QStringList
   return started;
 }
 
-bool TFotoViewerCommands::CreateMovieThumbnail(int fotoId, const QString& movieTool) {
+bool TPhotoCommands::CreateMovieThumbnail(int fotoId, const QString& movieTool) {
   auto photo = LoadPhoto(fotoId);
   if (!photo || !TGraphicsFormatCollection::Instance().IsMovie(photo->FileName())) return false;
   const QString movie = LocateOriginal(*photo);
@@ -214,45 +194,91 @@ bool TFotoViewerCommands::CreateMovieThumbnail(int fotoId, const QString& movieT
   return photo->Save();
 }
 
-QString TFotoViewerCommands::Redevelop(int fotoId, const TRawSettings& settings, const TAskFolder& askFolder) {
+QList<TDevelopJob> TPhotoCommands::PlanRedevelop(int fotoId, const TRawSettings& settings,
+                                                 const TAskFolder& askFolder) {
   auto photo = LoadPhoto(fotoId);
   if (!photo || !TGraphicsFormatCollection::Instance().IsRaw(photo->FileName())) return {};
   const QString raw = LocateOriginal(*photo);
   if (raw.isEmpty()) return {};
   // The first development is kept as a copy before the picture changes.
-  if (!HasCopies(*photo) && !SameFile(photo->DefaultFileName(), photo->FileName()))
+  if (!HasCopies(*photo) && !vx_files::SamePath(photo->DefaultFileName(), photo->FileName()))
     fCatalogue.Foto().MakeEditCopy(*photo, false, askFolder);
-  const QString target = NextCopyFileName(raw, photo->BatchYear(), photo->BatchNumber(), photo->FotoNr());
-  if (!Develop(raw, settings, std::nullopt, target)) return {};
-  auto copy = std::make_unique<TCopy>();
-  copy->SetFileName(target);
-  copy->SetDiskLabel(photo->DiskLabel());
-  copy->SetDescription(QStringLiteral("Redeveloped with parms: ") + settings.ParameterSummary());
-  photo->AddCopy(std::move(copy));
-  photo->SetDefaultFileName(target);
-  photo->RequestThumbnail();
-  photo->Save();
-  return target;
+  TDevelopJob job;
+  job.FotoId = fotoId;
+  job.Raw = raw;
+  job.Target = NextCopyFileName(raw, photo->BatchYear(), photo->BatchNumber(), photo->FotoNr());
+  job.Parameters = settings.Parameters();
+  job.Description = QStringLiteral("Redeveloped with parms: ") + settings.ParameterSummary();
+  job.BecomesPicture = true;
+  return {job};
 }
 
-QStringList TFotoViewerCommands::DevelopHdrImages(int fotoId, const TRawSettings& settings) {
-  QStringList made;
+QList<TDevelopJob> TPhotoCommands::PlanHdrImages(int fotoId, const TRawSettings& settings) {
   auto photo = LoadPhoto(fotoId);
-  if (!photo || !TGraphicsFormatCollection::Instance().IsRaw(photo->FileName())) return made;
+  if (!photo || !TGraphicsFormatCollection::Instance().IsRaw(photo->FileName())) return {};
   const QString raw = LocateOriginal(*photo);
-  if (raw.isEmpty()) return made;
+  if (raw.isEmpty()) return {};
+  QList<TDevelopJob> jobs;
   for (int step : HdrSteps(settings.HdrCount(), settings.HdrExposureStops())) {
-    const QString target = HdrImageFileName(raw, step);
-    if (QFileInfo::exists(target)) vx_files::RemoveFile(target, true);
-    // A step that does not develop is left out; the others still make an HDR image.
-    if (!Develop(raw, settings, settings.StepBrightness(step), target)) continue;
-    auto copy = std::make_unique<TCopy>();
-    copy->SetFileName(target);
-    copy->SetDiskLabel(photo->DiskLabel());
-    copy->SetDescription(QStringLiteral("Copy for HDR Image processing %1 EV").arg(step));
-    photo->AddCopy(std::move(copy));
-    made << target;
+    TDevelopJob job;
+    job.FotoId = fotoId;
+    job.Raw = raw;
+    job.Target = HdrImageFileName(raw, step);
+    if (QFileInfo::exists(job.Target)) vx_files::RemoveFile(job.Target, true);
+    job.Parameters = settings.StepParameters(step);
+    job.Description = QStringLiteral("Copy for HDR Image processing %1 EV").arg(step);
+    jobs << job;
   }
-  if (!made.isEmpty()) photo->Save();
+  return jobs;
+}
+
+bool TPhotoCommands::Develop(const TDevelopJob& job) {
+  QString error;
+  if (DevelopRawToJpeg(job.Raw, job.Target, job.Parameters, kDevelopedJpegQuality, {}, nullptr, &error)) return true;
+  Log(QStringLiteral("TPhotoCommands.Develop"), QStringLiteral("Error: ") + error);
+  return false;
+}
+
+QStringList TPhotoCommands::Record(const QList<TDevelopJob>& developed) {
+  QStringList made;
+  std::unique_ptr<TFoto> photo;
+  const auto save = [&photo] {
+    if (photo) photo->Save();
+  };
+  for (const TDevelopJob& job : developed) {
+    if (!photo || photo->Id() != job.FotoId) {
+      save();
+      photo = LoadPhoto(job.FotoId);
+      if (!photo) continue;
+    }
+    auto copy = std::make_unique<TCopy>();
+    copy->SetFileName(job.Target);
+    copy->SetDiskLabel(photo->DiskLabel());
+    copy->SetDescription(job.Description);
+    photo->AddCopy(std::move(copy));
+    if (job.BecomesPicture) {
+      photo->SetDefaultFileName(job.Target);
+      photo->RequestThumbnail();
+    }
+    made << job.Target;
+  }
+  save();
   return made;
+}
+
+QString TPhotoCommands::Redevelop(int fotoId, const TRawSettings& settings, const TAskFolder& askFolder) {
+  const QStringList made = Record(DevelopNow(PlanRedevelop(fotoId, settings, askFolder)));
+  return made.isEmpty() ? QString() : made.first();
+}
+
+QStringList TPhotoCommands::DevelopHdrImages(int fotoId, const TRawSettings& settings) {
+  return Record(DevelopNow(PlanHdrImages(fotoId, settings)));
+}
+
+QList<TDevelopJob> TPhotoCommands::DevelopNow(const QList<TDevelopJob>& jobs) {
+  // A step that does not develop is left out; the others still make an HDR image.
+  QList<TDevelopJob> developed;
+  for (const TDevelopJob& job : jobs)
+    if (Develop(job)) developed << job;
+  return developed;
 }

@@ -4,6 +4,8 @@
 // files to other programs, movie pictures and RAW development. The window asks the questions and
 // shows the results; everything here answers what happened.
 
+#include "store/raw_settings.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -14,14 +16,24 @@
 
 class TCatalogue;
 class TFoto;
-class TRawSettings;
 
-class TFotoViewerCommands {
+// One RAW development of a photo's original. Planned and recorded on the archive's thread, developed
+// on any thread (it touches files only).
+struct TDevelopJob {
+  int FotoId = 0;
+  QString Raw;     // the located RAW original
+  QString Target;  // the JPEG to write
+  TRawParameters Parameters;
+  QString Description;          // of the copy that records it
+  bool BecomesPicture = false;  // the result is made the photo's picture (a redeveloped copy)
+};
+
+class TPhotoCommands {
  public:
   // Asked for a folder when an edit copy has nowhere to go; empty cancels.
   using TAskFolder = std::function<QString()>;
 
-  explicit TFotoViewerCommands(TCatalogue& catalogue);
+  explicit TPhotoCommands(TCatalogue& catalogue);
 
   // --- quick edits ------------------------------------------------------------------------------
   // Applies a transform (foto_image.h code) to the photo's picture, keeping its EXIF, and makes a
@@ -71,12 +83,26 @@ class TFotoViewerCommands {
   bool CreateMovieThumbnail(int fotoId, const QString& movieTool);
 
   // --- RAW --------------------------------------------------------------------------------------
-  // Develops the photo's RAW original again with settings into the next free "f.. copy(n).jpg"
-  // beside it, records it as a copy ("Redeveloped with parms: ...") and makes it the picture.
-  // Answers the new file; empty when the photo has no RAW original or development failed.
+  // Development is planned, run and recorded in three steps, so that the window can run the middle
+  // one on the thread pool with progress and cancel (TDevelopRun).
+  //
+  // Redeveloping: the next free "f.. copy(n).jpg" beside the RAW original, made the picture and
+  // recorded as a copy ("Redeveloped with parms: ..."). The first development is kept as an edit
+  // copy before. No job when the photo has no RAW original or it is not found.
+  QList<TDevelopJob> PlanRedevelop(int fotoId, const TRawSettings& settings, const TAskFolder& askFolder);
+  // HDR: one job per exposure step, "<raw>_hdr_<s>.jpg" beside the RAW original (an older file of
+  // that name goes to the trash now), each recorded as a copy.
+  QList<TDevelopJob> PlanHdrImages(int fotoId, const TRawSettings& settings);
+  // Develops one job; false (logged) when it fails. Any thread.
+  static bool Develop(const TDevelopJob& job);
+  // The jobs developed here and now, one after the other; those that failed are left out.
+  static QList<TDevelopJob> DevelopNow(const QList<TDevelopJob>& jobs);
+  // Records developed jobs as copies of their photos; answers their files.
+  QStringList Record(const QList<TDevelopJob>& developed);
+
+  // The three steps at once, on this thread. Redevelop answers the new file, empty when nothing was
+  // made; DevelopHdrImages the files made.
   QString Redevelop(int fotoId, const TRawSettings& settings, const TAskFolder& askFolder);
-  // Develops the RAW original at the HDR exposure steps beside it ("<raw>_hdr_<s>.jpg", an older
-  // file of that name to the trash) and records each as a copy. Answers the files made.
   QStringList DevelopHdrImages(int fotoId, const TRawSettings& settings);
 
   // The located file of a photo's original / picture; empty when it cannot be found.

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "common/log.h"
 #include "common/program_folder.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 #include "store/settings_session.h"
 
 #include <QCoreApplication>

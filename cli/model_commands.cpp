@@ -18,7 +18,7 @@
 #include "catalogue/global_keywords.h"
 #include "catalogue/reportage.h"
 #include "common/vx_files.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 #include "intake/import_controller.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
@@ -242,7 +242,9 @@ int Photo(TModelContext& m, QString verb, QStringList args) {
         // A name that is no valid UTF-8 text arrives with replacement characters and names no file.
         if (file.contains(QChar::ReplacementCharacter))
           throw std::runtime_error(
-              QStringLiteral("%1 cannot be read: its name is not valid UTF-8 text; rename the file").arg(file).toStdString());
+              QStringLiteral("%1 cannot be read: its name is not valid UTF-8 text; rename the file")
+                  .arg(file)
+                  .toStdString());
         throw std::runtime_error(QStringLiteral("File %1 not found").arg(file).toStdString());
       }
       const auto& formats = TGraphicsFormatCollection::Instance();
@@ -349,8 +351,8 @@ int Album(TModelContext& m, QString verb, QStringList args) {
 // what the user sees. The column widths it computes go to a settings file of its own, not the user's.
 int Browse(TModelContext& m, QString definition, QStringList args) {
   static const std::vector<std::pair<const char*, TBrowserType>> kDefinitions = {
-      {"photos", TBrowserType::Fotos},   {"viewer", TBrowserType::FotoViewer}, {"batches", TBrowserType::Films},
-      {"series", TBrowserType::Series},  {"albums", TBrowserType::Albums},     {"websites", TBrowserType::Websites},
+      {"photos", TBrowserType::Fotos},       {"viewer", TBrowserType::FotoViewer}, {"batches", TBrowserType::Films},
+      {"series", TBrowserType::Series},      {"albums", TBrowserType::Albums},     {"websites", TBrowserType::Websites},
       {"documents", TBrowserType::Documents}};
   const auto found = std::find_if(kDefinitions.begin(), kDefinitions.end(),
                                   [&](const auto& d) { return definition == QLatin1String(d.first); });

@@ -4,6 +4,8 @@
 // typed results. Everything runs in SQL dialect 1 with read-committed
 // transactions that wait on locks.
 
+#include "store/database_error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -23,22 +25,6 @@ class IStatement;
 class IResultSet;
 class IMessageMetadata;
 }  // namespace Firebird
-
-// A database error with the engine's message text (several lines joined by "\n").
-class EDatabaseError : public std::runtime_error {
- public:
-  explicit EDatabaseError(const QString& message, int gdsCode = 0)
-      : std::runtime_error(message.toStdString()), fMessage(message), fGdsCode(gdsCode) {}
-  QString Message() const { return fMessage; }
-  int GdsCode() const { return fGdsCode; }
-  // Another connection got there first (a lock, an update conflict, a key taken meanwhile): the work
-  // can simply run again.
-  bool IsContention() const;
-
- private:
-  QString fMessage;
-  int fGdsCode;
-};
 
 // Who we log in as. The password is a secret: nothing here ever logs it.
 struct TDbCredentials {

@@ -7,6 +7,7 @@
 #include "app/command_line_options.h"
 #include "app/context_commands.h"
 #include "app/refresh_router.h"
+#include "app/screen_layout.h"
 #include "app/ui/prompts.h"
 #include "app/ui/window_factory.h"
 #include "app/window_list.h"
@@ -180,6 +181,8 @@ class TfrmMain : public QMainWindow {
   void BuildToolBars();
   void CreateSideBar();
   void FitSideBar();
+  // The screens as the layout rules see them.
+  static QList<TMonitor> Monitors();
   // The window manager's frame around window; places window in the cascade, wholly on a screen.
   QMargins FrameMargins(const QWidget* window) const;
   void PlaceWindow(QWidget* window);

@@ -4,7 +4,7 @@
 // user-interface thread); the requests of one paint go out together. The decoded pictures stay in the
 // loader's bounded cache, not in the items, so a long list costs no more memory than the cache.
 
-#include "browse/ui/image_item.h"
+#include "browse/image_item.h"
 
 #include <QAbstractListModel>
 #include <QList>

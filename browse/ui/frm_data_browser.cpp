@@ -1,7 +1,7 @@
 #include "browse/ui/frm_data_browser.h"
 
 #include "browse/ui/browse_list_model.h"
-#include "browse/ui/foto_viewer_commands.h"
+#include "catalogue/photo_commands.h"
 #include "browse/ui/frm_foto_viewer.h"
 #include "browse/ui/frm_renumber.h"
 #include "catalogue/album.h"
@@ -20,7 +20,6 @@
 #include "common/list_export.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
-#include "store/fb_database.h"
 #include "store/photographer_list.h"
 #include "store/transaction_scope.h"
 
@@ -202,29 +201,7 @@ int TfrmDataBrowser::DeleteEntities() {
 QList<int> TfrmDataBrowser::PhotosOfSelection() {
   const QList<int> ids = SelectedIds().isEmpty() && CurrentId() >= 0 ? QList<int>{CurrentId()} : SelectedIds();
   if (Type() == TBrowserType::Fotos) return ids;
-  QString sql;
-  switch (Type()) {
-    case TBrowserType::Films:
-      sql = QStringLiteral("select fotoid from foto where filmid = :id order by fotonr");
-      break;
-    case TBrowserType::Series:
-      sql = QStringLiteral("select fotoid from foto where reportageid = :id order by filmid, fotonr");
-      break;
-    case TBrowserType::Albums:
-      sql = QStringLiteral("select childid from al_assoc where parentid = :id order by volgnr");
-      break;
-    default:
-      return {};
-  }
-  QList<int> photos;
-  TFbQuery q(Catalogue().Main().Database(), sql);
-  for (const int id : ids) {
-    q.SetParam(QStringLiteral("id"), id);
-    q.Open();
-    while (q.Next()) photos << q.Value(0).toInt();
-    q.Close();
-  }
-  return photos;
+  return PhotosOf(Catalogue().Main().Database(), Type(), ids);
 }
 
 TfrmFotoViewer* TfrmDataBrowser::ShowPictures() {
@@ -342,7 +319,7 @@ int TfrmDataBrowser::DeletePhotos() {
   int deleted = 0;
   Guarded(QStringLiteral("Delete"), [&] {
     const bool deleteFiles = SettingsInUse().Bool(TBoolSetting::DeleteImageFileAllowed);
-    TFotoViewerCommands commands(Catalogue());
+    TPhotoCommands commands(Catalogue());
     bool askEach = true;
     for (const int id : ids) {
       if (askEach) {
@@ -367,7 +344,7 @@ bool TfrmDataBrowser::RenumberPhotos() {
   QString suffix;
   if (!Guarded(QStringLiteral("Renumber"), [&] {
         auto first = TPersObj::CreateLoaded<TFoto>(ids.first());
-        std::tie(start, suffix) = TFotoViewerCommands::SplitNumber(first->FotoNr());
+        std::tie(start, suffix) = TPhotoCommands::SplitNumber(first->FotoNr());
       }))
     return false;
   const bool go = fAskRenumber ? fAskRenumber(int(ids.size()), start, suffix) : [&] {
@@ -382,7 +359,7 @@ bool TfrmDataBrowser::RenumberPhotos() {
   Guarded(QStringLiteral("Renumber"), [&] {
     // All or none: a photo that cannot be stored rolls the others back.
     TTransactionScope transaction;
-    TFotoViewerCommands(Catalogue()).Renumber(ids, start, suffix);
+    TPhotoCommands(Catalogue()).Renumber(ids, start, suffix);
     done = transaction.Commit();
   });
   if (!done) return false;

@@ -1,25 +1,28 @@
 #include "browse/ui/frm_foto_viewer.h"
 
+#include "browse/image_rows.h"
 #include "browse/thumbnail_loader.h"
 #include "browse/ui/foto_viewer_model.h"
 #include "browse/ui/frm_browser_settings.h"
 #include "browse/ui/frm_raw_settings.h"
 #include "browse/ui/frm_renumber.h"
+#include "browse/ui/photo_properties_panel.h"
 #include "browse/ui/picture_pane.h"
 #include "browse/ui/thumbnail_delegate.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
+#include "catalogue/develop_run.h"
 #include "catalogue/dm_foto.h"
 #include "catalogue/edit_copy.h"
 #include "catalogue/foto.h"
 #include "catalogue/foto_ids_mime.h"
-#include "catalogue/foto_image.h"
 #include "catalogue/photo_assign.h"
 #include "catalogue/ui/frm_copy.h"
 #include "common/log.h"
 #include "common/vx_files.h"
-#include "intake/graphics_format_collection.h"
-#include "intake/raw_redevelop.h"
+#include "imaging/foto_image.h"
+#include "imaging/graphics_format_collection.h"
+#include "imaging/raw_redevelop.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
 
@@ -46,6 +49,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -61,6 +65,9 @@
 #include <exception>
 
 namespace {
+
+// Rows read from the archive at a time while the list fills.
+constexpr int kRowPage = 200;
 
 QString ErrorText(const std::exception& e) {
   return QString::fromUtf8(e.what());
@@ -218,93 +225,28 @@ void TfrmFotoViewer::BuildWindow() {
 
   fPane = new TPicturePane;
   fPane->installEventFilter(this);
-  fTabs = new QTabWidget;
-
-  // Properties.
-  auto* properties = new QWidget;
-  auto* form = new QFormLayout(properties);
-  fSeries = new QComboBox;
-  fLocation = new QComboBox;
-  fLocation->setEditable(true);
-  fPhotographer = new QComboBox;
-  fPhotographer->setEditable(true);
-  fQuality = new QComboBox;
-  fDescription = new QPlainTextEdit;
-  fDescription->setMaximumHeight(70);
-  fKeywords = new QListWidget;
-  fKeywords->setSortingEnabled(true);
-  fKeywordBox = new QComboBox;
-  fKeywordBox->setEditable(true);
-  auto* addKeyword = new QPushButton(QStringLiteral("Add"));
-  auto* deleteKeyword = new QPushButton(QStringLiteral("Delete"));
-  auto* keywordRow = new QHBoxLayout;
-  keywordRow->addWidget(fKeywordBox, 1);
-  keywordRow->addWidget(addKeyword);
-  keywordRow->addWidget(deleteKeyword);
-  fCopies = new QListWidget;
-  fCopies->setObjectName(QStringLiteral("copies"));
-  auto* copyButtons = new QGridLayout;
-  const std::pair<const char*, void (TfrmFotoViewer::*)()> copyCommands[] = {
-      {"Add copy", &TfrmFotoViewer::AddCopy},
-      {"Edit copy", &TfrmFotoViewer::EditCopy},
-      {"Delete copy", &TfrmFotoViewer::DeleteCopy},
-      {"Set as default", &TfrmFotoViewer::SetCopyAsDefault},
-      {"Show default", &TfrmFotoViewer::ShowDefaultPicture},
-      {"Reset to original", &TfrmFotoViewer::ResetToOriginal}};
-  int copyButton = 0;
-  for (const auto& [caption, command] : copyCommands) {
-    auto* button = new QPushButton(QString::fromLatin1(caption));
-    connect(button, &QPushButton::clicked, this, command);
-    copyButtons->addWidget(button, copyButton / 3, copyButton % 3);
-    ++copyButton;
-  }
+  fProperties = new TPhotoPropertiesPanel(fCatalogue);
+  connect(fProperties, &TPhotoPropertiesPanel::SaveRequested, this, &TfrmFotoViewer::SaveProperties);
+  connect(fProperties, &TPhotoPropertiesPanel::CancelRequested, this, &TfrmFotoViewer::CancelProperties);
+  connect(fProperties, &TPhotoPropertiesPanel::KeywordDeleteRequested, this, &TfrmFotoViewer::DeleteKeyword);
   // A double-click shows the copy in the picture pane.
-  connect(fCopies, &QListWidget::itemDoubleClicked, this, [this] {
-    if (TCopy* copy = CurrentCopy()) ShowPictureFile(copy->FileName(), copy->DiskLabel());
+  connect(fProperties, &TPhotoPropertiesPanel::CopyActivated, this,
+          [this](TCopy* copy) { ShowPictureFile(copy->FileName(), copy->DiskLabel()); });
+  connect(fProperties, &TPhotoPropertiesPanel::CopyCommand, this, [this](const QString& command) {
+    const std::pair<QString, void (TfrmFotoViewer::*)()> commands[] = {
+        {QStringLiteral("Add copy"), &TfrmFotoViewer::AddCopy},
+        {QStringLiteral("Edit copy"), &TfrmFotoViewer::EditCopy},
+        {QStringLiteral("Delete copy"), &TfrmFotoViewer::DeleteCopy},
+        {QStringLiteral("Set as default"), &TfrmFotoViewer::SetCopyAsDefault},
+        {QStringLiteral("Show default"), &TfrmFotoViewer::ShowDefaultPicture},
+        {QStringLiteral("Reset to original"), &TfrmFotoViewer::ResetToOriginal}};
+    for (const auto& [caption, run] : commands)
+      if (caption == command) (this->*run)();
   });
-  fSave = new QPushButton(QStringLiteral("Save"));
-  fCancel = new QPushButton(QStringLiteral("Cancel"));
-  auto* saveRow = new QHBoxLayout;
-  saveRow->addStretch();
-  saveRow->addWidget(fSave);
-  saveRow->addWidget(fCancel);
-  form->addRow(QStringLiteral("Series"), fSeries);
-  form->addRow(QStringLiteral("Location"), fLocation);
-  form->addRow(QStringLiteral("Photographer"), fPhotographer);
-  form->addRow(QStringLiteral("Quality"), fQuality);
-  form->addRow(QStringLiteral("Description"), fDescription);
-  form->addRow(QStringLiteral("Keywords"), fKeywords);
-  form->addRow(QString(), keywordRow);
-  form->addRow(QStringLiteral("Copies"), fCopies);
-  form->addRow(QString(), copyButtons);
-  form->addRow(saveRow);
-  fSave->hide();
-  fCancel->hide();
-  // The form scrolls rather than taking the picture's room.
-  auto* propertiesScroll = new QScrollArea;
-  propertiesScroll->setWidget(properties);
-  propertiesScroll->setWidgetResizable(true);
-  propertiesScroll->setFrameShape(QFrame::NoFrame);
-  fTabs->addTab(propertiesScroll, QStringLiteral("Properties"));
-  fExif = new QTreeWidget;
-  fExif->setHeaderLabels({QStringLiteral("Common properties"), QString()});
-  fTabs->addTab(fExif, QStringLiteral("Exif"));
-
-  connect(fSeries, &QComboBox::activated, this, &TfrmFotoViewer::MarkDirty);
-  connect(fQuality, &QComboBox::activated, this, &TfrmFotoViewer::MarkDirty);
-  connect(fLocation, &QComboBox::editTextChanged, this, &TfrmFotoViewer::MarkDirty);
-  connect(fPhotographer, &QComboBox::editTextChanged, this, &TfrmFotoViewer::MarkDirty);
-  connect(fDescription, &QPlainTextEdit::textChanged, this, &TfrmFotoViewer::MarkDirty);
-  connect(addKeyword, &QPushButton::clicked, this, [this] { AddKeywordText(fKeywordBox->currentText()); });
-  connect(deleteKeyword, &QPushButton::clicked, this, [this] {
-    if (auto* item = fKeywords->currentItem()) DeleteKeyword(item->text());
-  });
-  connect(fSave, &QPushButton::clicked, this, &TfrmFotoViewer::SaveProperties);
-  connect(fCancel, &QPushButton::clicked, this, &TfrmFotoViewer::CancelProperties);
 
   fRightSplitter = new QSplitter(Qt::Vertical);
   fRightSplitter->addWidget(fPane);
-  fRightSplitter->addWidget(fTabs);
+  fRightSplitter->addWidget(fProperties);
   fRightSplitter->setStretchFactor(0, 3);
   fRightSplitter->setStretchFactor(1, 1);
   fSplitter = new QSplitter(Qt::Horizontal);
@@ -313,22 +255,11 @@ void TfrmFotoViewer::BuildWindow() {
   // The user's division of the window is kept for the next viewer.
   connect(fSplitter, &QSplitter::splitterMoved, this,
           [this] { AppSettings().SetInteger(TIntSetting::ViewerListWidth, fSplitter->sizes().value(0)); });
-  connect(fRightSplitter, &QSplitter::splitterMoved, this, [this] {
-    AppSettings().SetInteger(TIntSetting::ViewerPictureHeight, fRightSplitter->sizes().value(0));
-  });
+  connect(fRightSplitter, &QSplitter::splitterMoved, this,
+          [this] { AppSettings().SetInteger(TIntSetting::ViewerPictureHeight, fRightSplitter->sizes().value(0)); });
   layout->addWidget(fSplitter, 1);
   fStatus = new QLabel;
   layout->addWidget(fStatus);
-
-  // Filled once: the lists the properties choose from.
-  try {
-    for (const auto& [name, id] : fCatalogue.Foto().Series()) fSeries->addItem(name, id);
-    for (const auto& [name, id] : fCatalogue.Foto().Qualities()) fQuality->addItem(name, id);
-    fLocation->addItems(fCatalogue.Foto().Locations().Names());
-  } catch (const std::exception& e) {
-    Log(QStringLiteral("TfrmFotoViewer.Create"), QStringLiteral("Error: ") + ErrorText(e));
-  }
-  fPhotographer->addItems(AppSettings().PhotographerList().Names());
 }
 
 QAction* TfrmFotoViewer::AddAction(const QString& caption, std::function<void()> run, const QKeySequence& key) {
@@ -369,7 +300,8 @@ QString TfrmFotoViewer::MenuGroup(const QString& caption) {
     return map;
   }();
   if (const auto it = groups.find(caption); it != groups.end()) return *it;
-  if (caption == QLatin1String("Fit to page") || caption.startsWith(QLatin1String("Zoom"))) return QStringLiteral("Zoom");
+  if (caption == QLatin1String("Fit to page") || caption.startsWith(QLatin1String("Zoom")))
+    return QStringLiteral("Zoom");
   if (caption.startsWith(QLatin1String("Select"))) return QStringLiteral("Select format");
   return QStringLiteral("View");
 }
@@ -523,7 +455,7 @@ void TfrmFotoViewer::showEvent(QShowEvent* event) {
 }
 
 void TfrmFotoViewer::closeEvent(QCloseEvent* event) {
-  if (fDirty && fPrompts.Confirm(kChangedQuestion)) SaveProperties();
+  if (PropertiesChanged() && fPrompts.Confirm(kChangedQuestion)) SaveProperties();
   SaveSettings();
   QWidget::closeEvent(event);
 }
@@ -550,7 +482,8 @@ void TfrmFotoViewer::ShowSelection(const QString& itemCaption, int id, const QSt
     fSelValue->setEditText(text);
   fStatement = fDefinition.Data->Statement(item, text.isNull() ? TFilterValue::ById(id) : TFilterValue::ByText(text));
   // The caption says what is shown: "Photo's by Year/Batch: 2026/001".
-  setWindowTitle(QStringLiteral("%1 by %2: %3").arg(fDefinition.Info.PluralName, item->Caption, fSelValue->currentText()));
+  setWindowTitle(
+      QStringLiteral("%1 by %2: %3").arg(fDefinition.Info.PluralName, item->Caption, fSelValue->currentText()));
   Reload();
 }
 
@@ -625,14 +558,6 @@ void TfrmFotoViewer::SetQualityFilter(int minimum) {
   Reload();
 }
 
-QString TfrmFotoViewer::ThumbnailRowStatement(const QString& statement) const {
-  // The list reads the texts only; the thumbnails of the items on screen are read apart, by id.
-  QString rows = statement;
-  rows.replace(QStringLiteral("afbeelding as image,"), QStringLiteral("cast(null as integer) as image,"),
-               Qt::CaseInsensitive);
-  return rows;
-}
-
 void TfrmFotoViewer::Refresh() {
   if (fLoading || fImportMode) return;
   // Thumbnails may have changed elsewhere: read them again too. Other reloads keep the cache.
@@ -657,24 +582,12 @@ void TfrmFotoViewer::LoadRows(const QString& statement) {
   const int previous = fShownId > 0 ? fShownId : selected.value(0, -1);
   fModel->Clear();
   fStatus->setText(QStringLiteral("Counting records ..."));
-  const bool checkFiles = AppSettings().Bool(TBoolSetting::FileExistsDetection);
   try {
-    TFbQuery q(fCatalogue.Main().Database(), ThumbnailRowStatement(statement));
-    q.Open();
-    int rows = 0;
-    while (q.Next()) {
-      try {
-        if (q.Value(QStringLiteral("quality_index")).toInt() < fMinQuality) continue;
-        TImageItem item;
-        item.FillFromRow(q, checkFiles);
-        fModel->Append(std::move(item));
-      } catch (const std::exception& e) {
-        // A row that cannot be read is left out; the others still show.
-        Log(QStringLiteral("TfrmFotoViewer.Refresh"), QStringLiteral("Error: ") + ErrorText(e));
-      }
-      if (++rows % 20 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    q.Close();
+    // Pages without a nested event loop: nothing can act on the list while it fills.
+    TImageRows rows(fCatalogue.Main().Database());
+    rows.Open(statement, fMinQuality, AppSettings().Bool(TBoolSetting::FileExistsDetection));
+    while (!rows.AtEnd())
+      for (TImageItem& item : rows.FetchMore(kRowPage)) fModel->Append(std::move(item));
   } catch (const std::exception& e) {
     Log(QStringLiteral("TfrmFotoViewer.Refresh"), QStringLiteral("Error: ") + ErrorText(e));
     fPrompts.Inform(ErrorText(e));
@@ -737,17 +650,17 @@ void TfrmFotoViewer::ShowSelected() {
 }
 
 void TfrmFotoViewer::ShowPhoto(int fotoId) {
-  if (fDirty && fotoId != fShownId) {
+  if (PropertiesChanged() && fotoId != fShownId) {
     if (fPrompts.Confirm(kChangedQuestion))
       SaveProperties();
     else
-      fDirty = false;
+      fProperties->SetChanged(false);
   }
   fShownId = fotoId;
   fShown = LoadPhoto(fotoId);
   if (!fShown) {
     fPane->ShowMessage(QStringLiteral("Photo %1 is not in the archive").arg(fotoId));
-    FillProperties();
+    fProperties->Show(nullptr);
     return;
   }
   const QString file = fCommands.LocatePicture(*fShown);
@@ -755,8 +668,7 @@ void TfrmFotoViewer::ShowPhoto(int fotoId) {
     fPane->ShowMessage(QStringLiteral("Image file [%1] not found").arg(fShown->DefaultFileName()));
   else
     fPane->ShowFile(file);
-  FillProperties();
-  FillExif();
+  fProperties->Show(fShown.get());
   const auto& formats = TGraphicsFormatCollection::Instance();
   fActions.value(QStringLiteral("Play movie"))->setEnabled(formats.IsMovie(fShown->FileName()));
 }
@@ -765,105 +677,38 @@ void TfrmFotoViewer::ReloadShown() {
   if (fShownId <= 0) return;
   const int id = fShownId;
   fShownId = -1;
-  fDirty = false;
+  fProperties->SetChanged(false);
   ShowPhoto(id);
 }
 
 // --- properties -----------------------------------------------------------------------------------
 
-void TfrmFotoViewer::FillProperties() {
-  fFilling = true;
-  fKeywords->clear();
-  fCopies->clear();
-  fDescription->clear();
-  if (fShown) {
-    fSeries->setCurrentIndex(fSeries->findData(fShown->ReportageId()));
-    fQuality->setCurrentIndex(fQuality->findData(fShown->Quality()));
-    fLocation->setEditText(fShown->Location());
-    fPhotographer->setEditText(fShown->Photographer());
-    fDescription->setPlainText(fShown->Description());
-    fKeywords->addItems(fShown->KeywordTexts());
-  }
-  FillCopies();
-  fDirty = false;
-  fSave->hide();
-  fCancel->hide();
-  fFilling = false;
-}
-
-void TfrmFotoViewer::FillExif() {
-  fExif->clear();
-  if (!fShown) return;
-  // The camera's values as the archive keeps them, in the order photographers read them.
-  const QDate date = fShown->ExifDate().date();
-  const QList<std::pair<QString, QString>> rows = {
-      {QStringLiteral("Date"), date.isValid() && date.year() > 1900 ? QLocale().toString(date, QLocale::ShortFormat)
-                                                                      : QString()},
-      {QStringLiteral("Time"), fShown->ExifTime().time().toString(QStringLiteral("HH:mm:ss"))},
-      {QStringLiteral("Aperture"), fShown->ExifAperture()},
-      {QStringLiteral("Exposure"), fShown->ExifExposure()},
-      {QStringLiteral("Focal length"), fShown->ExifFocalLength()},
-      {QStringLiteral("Color space"), fShown->ExifColorSpace()},
-      {QStringLiteral("DPi"), fShown->ExifDpi()},
-      {QStringLiteral("Flash"), fShown->ExifFlash()},
-      {QStringLiteral("ISO"), fShown->ExifIso()},
-      {QStringLiteral("Make"), fShown->ExifMake()},
-      {QStringLiteral("Model"), fShown->ExifModel()},
-      {QStringLiteral("White balance"), fShown->ExifWhiteBalance()}};
-  for (const auto& [name, value] : rows) new QTreeWidgetItem(fExif, {name, value});
-}
-
 void TfrmFotoViewer::MarkDirty() {
-  if (fFilling || !fShown) return;
-  fDirty = true;
-  fSave->show();
-  fCancel->show();
-}
-
-QStringList TfrmFotoViewer::SplitKeywords(const QString& text) {
-  static const QRegularExpression separators(QStringLiteral("[;+,]"));
-  QStringList words;
-  for (const QString& part : text.split(separators)) {
-    const QString word = part.trimmed();
-    if (!word.isEmpty() && !words.contains(word, Qt::CaseInsensitive)) words << word;
-  }
-  return words;
+  if (fShown) fProperties->SetChanged(true);
 }
 
 void TfrmFotoViewer::AddKeywordText(const QString& text) {
-  const QStringList listed = KeywordList();
-  bool added = false;
-  for (const QString& word : SplitKeywords(text))
-    if (!listed.contains(word, Qt::CaseInsensitive)) {
-      fKeywords->addItem(word);
-      added = true;
-    }
-  if (fKeywordBox->findText(text) < 0 && !text.trimmed().isEmpty()) fKeywordBox->insertItem(0, text);
-  fKeywordBox->setEditText({});
-  if (added) MarkDirty();
+  fProperties->AddKeywordText(text);
 }
 
 void TfrmFotoViewer::DeleteKeyword(const QString& keyword) {
-  for (auto* item : fKeywords->findItems(keyword, Qt::MatchFixedString)) delete item;
+  fProperties->RemoveKeyword(keyword);
   if (!fShown) return;
   fShown->RemoveKeyword(keyword);
   fShown->Save();
 }
 
 QStringList TfrmFotoViewer::KeywordList() const {
-  QStringList words;
-  for (int i = 0; i < fKeywords->count(); ++i) words << fKeywords->item(i)->text();
-  return words;
+  return fProperties->KeywordList();
+}
+
+bool TfrmFotoViewer::PropertiesChanged() const {
+  return fProperties->Changed();
 }
 
 void TfrmFotoViewer::SaveProperties() {
   if (!fShown) return;
-  fShown->SetDescription(fDescription->toPlainText());
-  fShown->SetLocation(fLocation->currentText().trimmed());
-  fShown->SetPhotographer(fPhotographer->currentText().trimmed());
-  if (fSeries->currentIndex() >= 0) fShown->SetReportageId(fSeries->currentData().toInt());
-  if (fQuality->currentIndex() >= 0) fShown->SetQuality(fQuality->currentData().toInt());
-  for (const QString& word : KeywordList()) fShown->AddKeyword(word);
+  fProperties->Store(*fShown);
   const bool newThumbnail = fShown->ThumbnailDirty();
   if (!fShown->Save()) {
     fPrompts.Inform(QStringLiteral("The photo could not be saved."));
@@ -875,10 +720,8 @@ void TfrmFotoViewer::SaveProperties() {
     Log(QStringLiteral("TfrmFotoViewer.SaveProperties"), QStringLiteral("Error: ") + ErrorText(e));
   }
   if (!fShown->Photographer().isEmpty()) AppSettings().PhotographerList().Add(fShown->Photographer());
-  fDirty = false;
-  fSave->hide();
-  fCancel->hide();
-  FillCopies();
+  fProperties->SetChanged(false);
+  fProperties->FillCopies();
   ItemChanged(fShownId, false);
   if (newThumbnail) {
     ItemChanged(fShownId, true);
@@ -888,43 +731,18 @@ void TfrmFotoViewer::SaveProperties() {
 }
 
 void TfrmFotoViewer::CancelProperties() {
-  fDirty = false;
+  fProperties->SetChanged(false);
   ReloadShown();
 }
 
 // --- copies ---------------------------------------------------------------------------------------
 
-void TfrmFotoViewer::FillCopies() {
-  const int current = fCopies->currentRow();
-  fCopies->clear();
-  if (!fShown) return;
-  TEnumerator copies = fShown->Copies();
-  while (TPersObj* object = copies.Next()) {
-    auto* copy = static_cast<TCopy*>(object);
-    auto* item = new QListWidgetItem(copy->FileName(), fCopies);
-    item->setToolTip(copy->Description());
-    item->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(copy)));
-    // The copy that is the picture stands out.
-    QFont font = item->font();
-    font.setBold(copy->FileName().compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0);
-    item->setFont(font);
-  }
-  if (fCopies->count() > 0) fCopies->setCurrentRow(std::clamp(current, 0, fCopies->count() - 1));
-}
-
-TCopy* TfrmFotoViewer::CurrentCopy() const {
-  const QListWidgetItem* item = fCopies->currentItem();
-  return fShown && item ? reinterpret_cast<TCopy*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
-}
-
 QStringList TfrmFotoViewer::CopyFiles() const {
-  QStringList files;
-  for (int i = 0; i < fCopies->count(); ++i) files << fCopies->item(i)->text();
-  return files;
+  return fProperties->CopyFiles();
 }
 
 void TfrmFotoViewer::SelectCopy(int index) {
-  fCopies->setCurrentRow(index);
+  fProperties->SelectCopy(index);
 }
 
 void TfrmFotoViewer::ShowPictureFile(const QString& file, const QString& diskLabel) {
@@ -955,51 +773,51 @@ void TfrmFotoViewer::AddCopy() {
   if (file.isEmpty()) return;
   const QStringList listed = CopyFiles();
   for (int i = 0; i < listed.size(); ++i)
-    if (listed[i].compare(file, Qt::CaseInsensitive) == 0) {
-      fCopies->setCurrentRow(i);
+    if (vx_files::SamePath(listed[i], file)) {
+      fProperties->SelectCopy(i);
       return;
     }
   auto copy = std::make_unique<TCopy>();
   copy->SetFileName(file);
   copy->SetDiskLabel(vx_files::VolumeLabel(file));
   fShown->AddCopy(std::move(copy));
-  FillCopies();
-  fCopies->setCurrentRow(fCopies->count() - 1);
+  fProperties->FillCopies();
+  fProperties->SelectCopy(fProperties->CopyCount() - 1);
   MarkDirty();
 }
 
 void TfrmFotoViewer::EditCopy() {
-  TCopy* copy = CurrentCopy();
+  TCopy* copy = fProperties->CurrentCopy();
   if (!copy || !fPrompts.EditCopy) return;
   const QString before = copy->FileName();
-  const bool wasPicture = before.compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0;
+  const bool wasPicture = vx_files::SamePath(before, fShown->DefaultFileName());
   if (!fPrompts.EditCopy(*copy, false)) return;
   // The picture follows its copy to the new file.
   if (wasPicture && copy->FileName() != before) SetPicture(*fShown, copy->FileName(), copy->DiskLabel());
-  FillCopies();
+  fProperties->FillCopies();
   MarkDirty();
 }
 
 void TfrmFotoViewer::DeleteCopy() {
-  TCopy* copy = CurrentCopy();
+  TCopy* copy = fProperties->CurrentCopy();
   if (!copy || !fPrompts.Confirm(kDeleteCopyQuestion)) return;
   // A picture that is no longer one of the photo's files would be lost track of: the original takes
   // its place (a RAW original cannot be shown, so its developed picture stays).
-  const bool wasPicture = copy->FileName().compare(fShown->DefaultFileName(), Qt::CaseInsensitive) == 0;
+  const bool wasPicture = vx_files::SamePath(copy->FileName(), fShown->DefaultFileName());
   fShown->RemoveCopy(copy);
   if (wasPicture && !TGraphicsFormatCollection::Instance().IsRaw(fShown->FileName())) {
     ResetToOriginal();
     return;
   }
-  FillCopies();
+  fProperties->FillCopies();
   MarkDirty();
 }
 
 void TfrmFotoViewer::SetCopyAsDefault() {
-  TCopy* copy = CurrentCopy();
+  TCopy* copy = fProperties->CurrentCopy();
   if (!copy) return;
   SetPicture(*fShown, copy->FileName(), copy->DiskLabel());
-  FillCopies();
+  fProperties->FillCopies();
   ShowPictureFile(copy->FileName());
   MarkDirty();
 }
@@ -1008,7 +826,7 @@ void TfrmFotoViewer::ResetToOriginal() {
   if (!fShown || fShown->FileName().isEmpty()) return;
   const QString original = fShown->FileName();
   SetPicture(*fShown, original, QFileInfo::exists(original) ? vx_files::VolumeLabel(original) : QString());
-  FillCopies();
+  fProperties->FillCopies();
   ShowPictureFile(original);
   MarkDirty();
 }
@@ -1021,11 +839,11 @@ void TfrmFotoViewer::ShowNextCopyImage() {
   const QList<int> ids = SelectedPhotoIds();
   if (ids.isEmpty()) return;
   const int id = ids.first();
-  if (fDirty && id == fShownId) {
+  if (PropertiesChanged() && id == fShownId) {
     if (fPrompts.Confirm(kChangedQuestion))
       SaveProperties();
     else
-      fDirty = false;
+      fProperties->SetChanged(false);
   }
   auto photo = LoadPhoto(id);
   if (!photo) return;
@@ -1046,7 +864,7 @@ void TfrmFotoViewer::ShowNextCopyImage() {
   }
   int at = -1;
   for (int i = 0; i < files.size(); ++i)
-    if (files[i].compare(photo->DefaultFileName(), Qt::CaseInsensitive) == 0) at = i;
+    if (vx_files::SamePath(files[i], photo->DefaultFileName())) at = i;
   const int next = (at + 1) % files.size();
   if (next == at) return;
   SetPicture(*photo, files[next], labels[next]);
@@ -1117,24 +935,19 @@ bool TfrmFotoViewer::eventFilter(QObject* watched, QEvent* event) {
 
 // --- drops ----------------------------------------------------------------------------------------
 
-bool TfrmFotoViewer::CarriesValue(const QMimeData* data) {
-  return data && (data->hasFormat(kKeywordIdsMimeType) || data->hasFormat(kLocationMimeType) ||
-                  data->hasFormat(kQualityMimeType));
-}
-
 bool TfrmFotoViewer::HandleDrag(QEvent* event) {
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       // The list's own thumbnails are dragged out, never dropped back in.
-      if (!CarriesValue(drag->mimeData())) return false;
+      if (!TPhotoAssign::CarriesValue(drag->mimeData())) return false;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (!CarriesValue(drop->mimeData())) return false;
+      if (!TPhotoAssign::CarriesValue(drop->mimeData())) return false;
       const QModelIndex under = fList->indexAt(drop->position().toPoint());
       DropValue(*drop->mimeData(), under.isValid() ? under.row() : -1);
       drop->acceptProposedAction();
@@ -1153,39 +966,16 @@ TAssignResult TfrmFotoViewer::DropValue(const QMimeData& data, int rowUnderPoint
   for (const QModelIndex& index : rows) ids << fModel->At(index.row()).Id;
   if (ids.isEmpty() && rowUnderPointer >= 0 && rowUnderPointer < fModel->rowCount())
     ids << fModel->At(rowUnderPointer).Id;
-  if (ids.isEmpty() || !CarriesValue(&data)) return result;
+  if (ids.isEmpty() || !TPhotoAssign::CarriesValue(&data)) return result;
   // Unsaved edits of the shown photo would overwrite the dropped value when saved later: settle them.
-  if (fDirty && ids.contains(fShownId)) {
+  if (PropertiesChanged() && ids.contains(fShownId)) {
     if (fPrompts.Confirm(kChangedQuestion))
       SaveProperties();
     else
-      fDirty = false;
+      fProperties->SetChanged(false);
   }
-  const std::vector<int> photos(ids.begin(), ids.end());
-  auto add = [&result](const TAssignResult& part) {
-    result.Changed += part.Changed;
-    result.Unchanged += part.Unchanged;
-    result.Errors << part.Errors;
-  };
   int quality = -1;
-  try {
-    if (data.hasFormat(kKeywordIdsMimeType)) {
-      for (int keywordId : TFotoIdsMime::Decode(data.data(kKeywordIdsMimeType)))
-        if (keywordId > 0) add(TPhotoAssign::Keyword(fCatalogue, keywordId, photos));
-    } else if (data.hasFormat(kLocationMimeType)) {
-      const QString location = QString::fromUtf8(data.data(kLocationMimeType)).trimmed();
-      if (!location.isEmpty()) add(TPhotoAssign::Location(fCatalogue, location, photos));
-    } else {
-      bool ok = false;
-      quality = QString::fromLatin1(data.data(kQualityMimeType)).trimmed().toInt(&ok);
-      if (ok && quality > 0)
-        add(TPhotoAssign::Quality(fCatalogue, quality, photos));
-      else
-        quality = -1;
-    }
-  } catch (const std::exception& e) {
-    result.Errors << ErrorText(e);
-  }
+  result = TPhotoAssign::Dropped(fCatalogue, data, std::vector<int>(ids.begin(), ids.end()), &quality);
   if (!result.Errors.isEmpty()) {
     Log(QStringLiteral("TfrmFotoViewer.Drop"), QStringLiteral("Error: ") + result.Errors.join(QStringLiteral("; ")));
     fPrompts.Inform(result.Errors.join(QStringLiteral("\n")));
@@ -1203,7 +993,7 @@ TAssignResult TfrmFotoViewer::DropValue(const QMimeData& data, int rowUnderPoint
 
 // --- commands -------------------------------------------------------------------------------------
 
-TFotoViewerCommands::TAskFolder TfrmFotoViewer::AskFolder() {
+TPhotoCommands::TAskFolder TfrmFotoViewer::AskFolder() {
   return [this] { return fPrompts.AskFolder ? fPrompts.AskFolder() : QString(); };
 }
 
@@ -1212,26 +1002,20 @@ void TfrmFotoViewer::ItemChanged(int fotoId, bool thumbnailToo) {
   if (row >= 0 && !thumbnailToo) {
     // The row's texts may have changed (picture, copies): read them again.
     try {
-      TBrowseData& data = *fDefinition.Data;
-      TFbQuery q(fCatalogue.Main().Database(),
-                 ThumbnailRowStatement(data.BaseSelect + data.JoinClause +
-                                       QStringLiteral(" AND foto.fotoid = %1").arg(fotoId)));
-      q.Open();
-      if (q.Next()) {
+      const std::optional<TImageItem> read =
+          TImageRows(fCatalogue.Main().Database())
+              .ReadItem(*fDefinition.Data, fotoId, AppSettings().Bool(TBoolSetting::FileExistsDetection));
+      if (read) {
+        // The row's texts are new; what the list worked out for the item stays.
         TImageItem& item = fModel->At(row);
-        const auto state = item.ThumbState;
-        const QString problem = item.ThumbProblem;
-        const QImage thumbnail = item.Thumbnail;
-        const int mark = item.SequenceMark;
-        const bool start = item.SequenceStart;
-        item.FillFromRow(q, AppSettings().Bool(TBoolSetting::FileExistsDetection));
-        item.ThumbState = state;
-        item.ThumbProblem = problem;
-        item.Thumbnail = thumbnail;
-        item.SequenceMark = mark;
-        item.SequenceStart = start;
+        TImageItem fresh = *read;
+        fresh.ThumbState = item.ThumbState;
+        fresh.ThumbProblem = item.ThumbProblem;
+        fresh.Thumbnail = item.Thumbnail;
+        fresh.SequenceMark = item.SequenceMark;
+        fresh.SequenceStart = item.SequenceStart;
+        item = std::move(fresh);
       }
-      q.Close();
     } catch (const std::exception& e) {
       Log(QStringLiteral("TfrmFotoViewer.ItemChanged"), QStringLiteral("Error: ") + ErrorText(e));
     }
@@ -1356,7 +1140,7 @@ void TfrmFotoViewer::BatchProcessSelected() {
     const QString copy = fCommands.EditFile(id, false, AskFolder());
     if (copy.isEmpty()) continue;
     // The copy's path is one argument, whatever it holds.
-    if (TFotoViewerCommands::StartProgram(program, {copy})) emit FileHandedOut(id, copy);
+    if (TPhotoCommands::StartProgram(program, {copy})) emit FileHandedOut(id, copy);
     ItemChanged(id, false);
   }
   fPrompts.Inform(QStringLiteral("Batch process started for %1 files...").arg(ids.size()));
@@ -1395,12 +1179,37 @@ void TfrmFotoViewer::RedevelopRaw() {
   TRawSettings settings;
   settings.Assign(AppSettings().RawSettings());
   if (!fPrompts.EditRawSettings || !fPrompts.EditRawSettings(settings)) return;
-  for (int id : raws) {
-    if (fCommands.Redevelop(id, settings, AskFolder()).isEmpty()) continue;
-    ItemChanged(id, false);
-    ItemChanged(id, true);
-    if (id == fShownId) ReloadShown();
-  }
+  QList<TDevelopJob> jobs;
+  for (int id : raws) jobs << fCommands.PlanRedevelop(id, settings, AskFolder());
+  RunDevelopment(jobs, [this](const QList<TDevelopJob>& developed) {
+    for (const TDevelopJob& job : developed) {
+      ItemChanged(job.FotoId, false);
+      ItemChanged(job.FotoId, true);
+      if (job.FotoId == fShownId) ReloadShown();
+    }
+  });
+}
+
+void TfrmFotoViewer::RunDevelopment(const QList<TDevelopJob>& jobs,
+                                    const std::function<void(const QList<TDevelopJob>&)>& done) {
+  if (jobs.isEmpty()) return;
+  auto* run = new TDevelopRun(jobs, this);
+  auto* progress =
+      new QProgressDialog(QStringLiteral("Developing RAW files ..."), QStringLiteral("Cancel"), 0, run->Total(), this);
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(0);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  connect(run, &TDevelopRun::Progress, progress, &QProgressDialog::setValue);
+  connect(progress, &QProgressDialog::canceled, run, &TDevelopRun::Cancel);
+  connect(run, &TDevelopRun::Finished, this, [this, run, progress, done] {
+    progress->deleteLater();
+    const QList<TDevelopJob> developed = run->Developed();
+    run->deleteLater();
+    fCommands.Record(developed);
+    done(developed);
+  });
+  run->Start();
 }
 
 void TfrmFotoViewer::CreateHdrImage() {
@@ -1415,12 +1224,15 @@ void TfrmFotoViewer::CreateHdrImage() {
       return;
     }
     const int id = items.first()->Id;
-    const QStringList files = fCommands.DevelopHdrImages(id, settings);
-    if (files.isEmpty()) return;
-    auto photo = LoadPhoto(id);
-    if (photo) emit FileHandedOut(id, HdrResultFileName(fCommands.LocateOriginal(*photo)));
-    TFotoViewerCommands::StartProgram(program, files);
-    ItemChanged(id, false);
+    RunDevelopment(fCommands.PlanHdrImages(id, settings), [this, id, program](const QList<TDevelopJob>& developed) {
+      // A step that did not develop is left out; the others still make an HDR image.
+      if (developed.isEmpty()) return;
+      QStringList files;
+      for (const TDevelopJob& job : developed) files << job.Target;
+      emit FileHandedOut(id, HdrResultFileName(developed.first().Raw));
+      TPhotoCommands::StartProgram(program, files);
+      ItemChanged(id, false);
+    });
     return;
   }
   const bool raw = items.first()->IsRaw;
@@ -1442,7 +1254,7 @@ void TfrmFotoViewer::CreateHdrImage() {
   }
   if (files.isEmpty()) return;
   if (complete) emit FileHandedOut(items.first()->Id, files.first());
-  TFotoViewerCommands::StartProgram(program, files);
+  TPhotoCommands::StartProgram(program, files);
 }
 
 void TfrmFotoViewer::SetSelectedReadOnly(bool readOnly) {
@@ -1457,7 +1269,7 @@ void TfrmFotoViewer::RenumberSelected() {
   if (items.isEmpty()) return;
   auto photo = LoadPhoto(items.first()->Id);
   if (!photo) return;
-  auto [start, suffix] = TFotoViewerCommands::SplitNumber(photo->FotoNr());
+  auto [start, suffix] = TPhotoCommands::SplitNumber(photo->FotoNr());
   if (!fPrompts.Renumber || !fPrompts.Renumber(int(items.size()), start, suffix)) return;
   fCommands.Renumber(SelectedPhotoIds(), start, suffix);
   Reload();
@@ -1495,11 +1307,20 @@ void TfrmFotoViewer::RemoveSelectedFromAlbum() {
 
 void TfrmFotoViewer::ChangeSeries() {
   QStringList names;
-  for (int i = 0; i < fSeries->count(); ++i) names << fSeries->itemText(i);
+  QList<int> ids;
+  try {
+    for (const auto& [name, id] : fCatalogue.Foto().Series()) {
+      names << name;
+      ids << id;
+    }
+  } catch (const std::exception& e) {
+    fPrompts.Inform(ErrorText(e));
+    return;
+  }
   const QString pick = fPrompts.Choose(QStringLiteral("Select series"), names, {});
   const int index = names.indexOf(pick);
   if (index < 0) return;
-  const int seriesId = fSeries->itemData(index).toInt();
+  const int seriesId = ids[index];
   for (int id : SelectedPhotoIds())
     if (auto photo = LoadPhoto(id)) {
       photo->SetReportageId(seriesId);
@@ -1546,23 +1367,7 @@ void TfrmFotoViewer::SetImportCaption(const QString& caption) {
 void TfrmFotoViewer::AddImportedPhoto(TFoto& photo) {
   if (!fImportMode) SetImportCaption(QStringLiteral("Importing series: "));
   fImportBatches.insert(photo.FilmId());
-  TImageItem item;
-  item.Id = photo.Id();
-  item.Caption = photo.DisplayText();
-  item.Filename = photo.DefaultFileName();
-  item.OriginalFileName = photo.FileName();
-  item.DiskLabel = photo.DiskLabel();
-  item.QualityIndex = photo.Quality();
-  item.Photographer = photo.Photographer();
-  item.Hint = QStringLiteral("%1\n%2\n%3").arg(photo.Description(), photo.Location(), photo.DefaultFileName());
-  // The import made the thumbnail already: no need to read it back.
-  item.Thumbnail = photo.Thumbnail();
-  item.ThumbState = item.Thumbnail.isNull() ? TImageItem::TThumbState::Broken : TImageItem::TThumbState::Ready;
-  const auto& formats = TGraphicsFormatCollection::Instance();
-  item.IsRaw = formats.IsRaw(item.OriginalFileName);
-  item.IsMovie = formats.IsMovie(item.OriginalFileName);
-  item.IsCopy = item.Filename.compare(item.OriginalFileName, Qt::CaseInsensitive) != 0;
-  fModel->Append(std::move(item));
+  fModel->Append(TImageItem::FromImportedPhoto(photo));
   fStatus->setText(fImportCaption + QString::number(fModel->rowCount()));
   if (!fUserBrowsing) fList->scrollToBottom();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

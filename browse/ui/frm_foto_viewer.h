@@ -15,7 +15,7 @@
 
 #include "catalogue/selection_mime.h"
 #include "browse/browse_definitions.h"
-#include "browse/ui/foto_viewer_commands.h"
+#include "catalogue/photo_commands.h"
 #include "browse/ui/frm_delete_photo_options.h"
 #include "intake/import_controller.h"
 
@@ -33,16 +33,12 @@ class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QListView;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
 class QSplitter;
-class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 class TCatalogue;
 class TFoto;
 class TFotoViewerModel;
+class TPhotoPropertiesPanel;
 class TPicturePane;
 class TRawSettings;
 class TThumbnailDelegate;
@@ -134,7 +130,7 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void DeleteKeyword(const QString& keyword);
   void SaveProperties();
   void CancelProperties();
-  bool PropertiesChanged() const { return fDirty; }
+  bool PropertiesChanged() const;
   void SetThumbnailSize(int side);
   void SetSplitScreen(bool on);
   // Moves the current thumbnail by delta (Back/Next, Ctrl+Alt+arrows by 10), within the list.
@@ -143,7 +139,6 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void EditBrowserSettings();
 
   // --- drops ------------------------------------------------------------------------------------
-  static bool CarriesValue(const QMimeData* data);
   // Gives the selected photos (none selected: the photo of rowUnderPointer, -1 for none) the
   // keywords, location or quality the data carries; the list and the properties follow.
   TAssignResult DropValue(const QMimeData& data, int rowUnderPointer);
@@ -178,8 +173,6 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   static QString MenuGroup(const QString& caption);
   // The thumbnail list's context menu, which the main window merges into its own while this is active.
   QList<QAction*> ContextActions() const;
-  // The keyword texts in text (split at ";", "+" and ","), trimmed, blanks left out.
-  static QStringList SplitKeywords(const QString& text);
 
   // --- TImportViewer ----------------------------------------------------------------------------
   void SetImportCaption(const QString& caption) override;
@@ -217,24 +210,22 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void SelectValueChosen();
   void Reload();
   void LoadRows(const QString& statement);
-  void FillCopies();
-  TCopy* CurrentCopy() const;
   void SetPicture(TFoto& photo, const QString& file, const QString& diskLabel);
   void ShowPictureFile(const QString& file, const QString& diskLabel = {});
   bool HandleDrag(QEvent* event);
   bool HandleWindowKey(QKeyEvent* key);
   void ShowPhoto(int fotoId);
-  void FillProperties();
-  void FillExif();
   void MarkDirty();
   void ItemChanged(int fotoId, bool thumbnailToo);
   void ReloadShown();
   QList<const TImageItem*> SelectedItems() const;
-  TFotoViewerCommands::TAskFolder AskFolder();
-  QString ThumbnailRowStatement(const QString& statement) const;
+  TPhotoCommands::TAskFolder AskFolder();
+  // Develops jobs on the thread pool behind a progress window with Cancel, records what was made
+  // and hands it to done.
+  void RunDevelopment(const QList<TDevelopJob>& jobs, const std::function<void(const QList<TDevelopJob>&)>& done);
 
   TCatalogue& fCatalogue;
-  TFotoViewerCommands fCommands;
+  TPhotoCommands fCommands;
   TBrowserDefinition fDefinition;
   TViewerPrompts fPrompts;
 
@@ -246,24 +237,12 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   QSplitter* fSplitter;
   QSplitter* fRightSplitter = nullptr;  // the picture above the properties
   bool fSplitApplied = false;
-  QTabWidget* fTabs;
   QComboBox* fSelItem;
   QComboBox* fSelValue;
   QComboBox* fStars;
   QToolButton* fSizeButton;
   QLabel* fStatus;
-  // Properties pane.
-  QComboBox* fSeries;
-  QComboBox* fLocation;
-  QComboBox* fPhotographer;
-  QComboBox* fQuality;
-  QPlainTextEdit* fDescription;
-  QListWidget* fKeywords;
-  QComboBox* fKeywordBox;
-  QListWidget* fCopies;
-  QPushButton* fSave;
-  QPushButton* fCancel;
-  QTreeWidget* fExif;
+  TPhotoPropertiesPanel* fProperties;
 
   QHash<QString, QAction*> fActions;
   QTimer fSelectTimer;
@@ -280,6 +259,4 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   QSet<int> fImportBatches;  // the batches the running import put photos in
   int fShownId = -1;
   std::unique_ptr<TFoto> fShown;
-  bool fDirty = false;
-  bool fFilling = false;
 };

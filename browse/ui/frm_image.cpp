@@ -1,13 +1,13 @@
 #include "browse/ui/frm_image.h"
 
-#include "browse/ui/foto_viewer_commands.h"
+#include "catalogue/photo_commands.h"
 #include "browse/ui/picture_pane.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
 #include "catalogue/foto.h"
 #include "common/log.h"
 #include "intake/exif_columns.h"
-#include "intake/graphics_format_collection.h"
+#include "imaging/graphics_format_collection.h"
 #include "store/application_settings.h"
 
 #include <QAction>
@@ -53,7 +53,7 @@ QString Joined(const QString& make, const QString& model) {
 TfrmImage::TfrmImage(QWidget* parent, TCatalogue& catalogue, int fotoId)
     : QWidget(parent, Qt::Window),
       fCatalogue(catalogue),
-      fCommands(std::make_unique<TFotoViewerCommands>(catalogue)),
+      fCommands(std::make_unique<TPhotoCommands>(catalogue)),
       fAlbumProvider([] { return AppSettings().CurrentAlbum(); }) {
   setObjectName(QStringLiteral("TfrmImage"));
   setWindowTitle(QStringLiteral("Image:"));

@@ -22,7 +22,7 @@ class QAction;
 class QLabel;
 class TCatalogue;
 class TFoto;
-class TFotoViewerCommands;
+class TPhotoCommands;
 class TPicturePane;
 
 class TfrmImage : public QWidget {
@@ -84,7 +84,7 @@ class TfrmImage : public QWidget {
   void ShowStatus(const QString& text);
 
   TCatalogue& fCatalogue;
-  std::unique_ptr<TFotoViewerCommands> fCommands;
+  std::unique_ptr<TPhotoCommands> fCommands;
   TPicturePane* fPane;
   QLabel* fInfoLabel;
   QLabel* fStatus;

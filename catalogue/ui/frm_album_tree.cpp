@@ -7,7 +7,7 @@
 #include "catalogue/ui/frm_fav_cat.h"
 #include "catalogue/ui/frm_favoriet.h"
 #include "common/log.h"
-#include "store/fb_database.h"
+#include "store/database_error.h"
 
 #include <QApplication>
 #include <QDrag>

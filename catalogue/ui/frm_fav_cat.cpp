@@ -7,7 +7,7 @@
 #include "catalogue/ui/frm_website.h"
 #include "catalogue/website.h"
 #include "common/log.h"
-#include "store/fb_database.h"
+#include "store/database_error.h"
 
 #include <QAction>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "catalogue/ui/frame_combo_tree.h"
 #include "catalogue/ui/frm_fav_cat.h"
 #include "common/log.h"
-#include "store/fb_database.h"
+#include "store/database_error.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "store/ui/frm_default_dlg.h"
 
 #include "common/log.h"
-#include "store/fb_database.h"
+#include "store/database_error.h"
 #include "store/pers_obj.h"
 #include "store/ui/error_mark.h"
 

@@ -4,7 +4,7 @@
 #include "browse_support.h"
 
 #include "browse/thumbnail_loader.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "store/fb_database.h"
 
 #include <QBuffer>

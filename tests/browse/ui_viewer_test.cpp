@@ -3,7 +3,7 @@
 // broken thumbnail, an empty list, an import that feeds the viewer, catalogue values dropped on the
 // thumbnails, the photo's copies, the settings and renumber dialogs and the list's keys.
 
-#include "browse/ui/foto_viewer_commands.h"
+#include "catalogue/photo_commands.h"
 #include "browse/ui/foto_viewer_model.h"
 #include "browse/ui/frm_foto_viewer.h"
 #include "browse/ui/frm_browser_settings.h"
@@ -12,7 +12,7 @@
 #include "catalogue_support.h"
 
 #include "catalogue/foto.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "catalogue/ui/frm_copy.h"
 #include "intake/folder_import.h"
 #include "store/application_settings.h"
@@ -250,7 +250,7 @@ TEST_F(ViewerTest, DuplicateOfAPhotoWithoutFilesFailsAndMakesNothing) {
   fViewer->SelectPhoto(10);
   fViewer->DuplicateSelected();
 
-  EXPECT_EQ(fInformed, QStringList{TFotoViewerCommands::kDuplicateFailed});
+  EXPECT_EQ(fInformed, QStringList{TPhotoCommands::kDuplicateFailed});
   EXPECT_EQ(Count("select count(*) from foto"), 1);
 }
 
