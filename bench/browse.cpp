@@ -5,8 +5,9 @@
 
 #include "bench_support.h"
 #include "browse/browse_controller.h"
+#include "browse/image_rows.h"
 #include "browse/thumbnail_loader.h"
-#include "catalogue/foto_image.h"
+#include "imaging/foto_image.h"
 #include "store/application_settings.h"
 #include "store/archive_factory.h"
 #include "store/fb_database.h"
@@ -252,7 +253,8 @@ void Run(const TOptions& options) {
   TCase cases[] = {{"photo browser, one batch", "Year/batch", 500, 100, {}},
                    {"photo browser, one album", "Album", 1, kBigAlbumPhotos, {}},
                    {"photo browser, one keyword", "Keyword", 42, -1, {}}};
-  double viewerMs = 0, viewerRowsMs = 0;
+  double viewerMs = 0, viewerRowsMs = 0, windowRowsMs = 0;
+  int windowRows = 0;
   QString viewerStatement;
   {
     TFbDatabase db;
@@ -310,6 +312,16 @@ void Run(const TOptions& options) {
       viewer.SetPageSize(kFirstScreen);
       return TimeNs([&] { viewer.Refresh(); });
     });
+    // The viewer window's own list: every row of the album as image items, a page at a time.
+    windowRowsMs = Best(options.Runs, [&] {
+      return TimeNs([&] {
+        TImageRows rows(db);
+        rows.Open(viewerStatement, 0, false);
+        windowRows = 0;
+        while (!rows.AtEnd()) windowRows += int(rows.FetchMore(200).size());
+      });
+    });
+    if (windowRows != kBigAlbumPhotos) Fail(QStringLiteral("viewer window listed %1 photos").arg(windowRows));
   }  // the embedded engine locks the file: isql-fb runs after our connection is closed
 
   const double isqlStart = Best(options.Runs, [&] {
@@ -340,9 +352,13 @@ void Run(const TOptions& options) {
               viewerRowsMs / firstNet);
   std::printf("  %-34s %7d %12.1f %12.1f %8.2f\n", "viewer album: 50 thumbnails shown", kFirstScreen, viewerMs,
               firstNet, viewerMs / firstNet);
+  const double windowNet = isqlNet(QStringLiteral("window.sql"), TImageRows::WithoutThumbnails(viewerStatement));
+  std::printf("  %-34s %7d %12.1f %12.1f %8.2f\n", "viewer window: album rows", windowRows, windowRowsMs, windowNet,
+              windowRowsMs / windowNet);
   std::printf("\nstatements (isql-fb -q -ch UTF8 -i script.sql ARCHIVE):\n");
   for (const TCase& c : cases) std::printf("  %s;\n", qPrintable(c.Statement));
   std::printf("  %s;\n", qPrintable(firstScreen));
+  std::printf("  %s;\n", qPrintable(TImageRows::WithoutThumbnails(viewerStatement)));
   std::printf("\nrows within 2x of isql-fb: %s\n", rowsOk ? "yes" : "no");
   std::printf("first 50 thumbnails within 3x of fetching those rows: %s\n", viewerMs <= 3 * firstNet ? "yes" : "no");
 }
