@@ -1,4 +1,7 @@
 #pragma once
+// app/: the main program's core (command line, start-up, the command table, the main window's rules)
+// over every folder below it; app/ui/ holds the main window, side bar and splash.
+//
 // The program's data modules, created in their fixed order and destroyed in reverse: TdmMain first
 // (with the graphics-format registry it reads at start), then the catalogue's modules. The data
 // modules of later subsystems join here in their places.

@@ -1,4 +1,9 @@
 #pragma once
+// catalogue/: the catalogue model, over store/ and imaging/: photos (foto), batches (film), series
+// (reportage), categories, albums (favoriet), keywords, locations, documents, websites and copies
+// (reproductie), their data modules (dm_*), and the commands on photos (photo_commands.h,
+// develop_run.h). No widgets; its windows live in catalogue/ui/.
+//
 // The catalogue's part of the application context: its data modules, created
 // in a fixed order, and the archive-wide collections (keywords, documents)
 // that exist while an archive is open. One per program; entities reach it

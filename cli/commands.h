@@ -1,4 +1,5 @@
 #pragma once
+// cli/: quillctl, the command-line front over the same core as the windows (never their widgets).
 
 #include <QString>
 #include <QStringList>

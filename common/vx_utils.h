@@ -1,4 +1,7 @@
 #pragma once
+// common/: utilities every folder may use (files and volumes, dates and texts, logging, the program
+// folder, the file locator, list export). Uses Qt only; nothing of the archive, no widgets (its
+// one dialog lives in common/ui/).
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,5 @@
 #pragma once
+// migrate/: the settings tool; uses common/ only.
 
 #include <QString>
 

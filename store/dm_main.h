@@ -1,4 +1,8 @@
 #pragma once
+// store/: the archive. The Firebird wrapper (the only code that speaks to the database
+// library), the archive session below, the schema and its upgrade, the persistent object framework,
+// and the settings objects kept in the archive. Uses common/ only; its dialogs live in store/ui/.
+//
 // The main data module: owns the one connection to the current archive, opens
 // and closes it, brings its schema up to date on every connect, and answers the
 // archive's key/value table SYSTEEM.
