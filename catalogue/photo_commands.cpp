@@ -251,7 +251,7 @@ QStringList TPhotoCommands::Record(const QList<TDevelopJob>& developed) {
       photo = LoadPhoto(job.FotoId);
       if (!photo) continue;
     }
-    auto copy = std::make_unique<TCopy>();
+    auto copy = TPersObj::CreateNew<TCopy>();
     copy->SetFileName(job.Target);
     copy->SetDiskLabel(photo->DiskLabel());
     copy->SetDescription(job.Description);

@@ -777,7 +777,7 @@ void TfrmFotoViewer::AddCopy() {
       fProperties->SelectCopy(i);
       return;
     }
-  auto copy = std::make_unique<TCopy>();
+  auto copy = TPersObj::CreateNew<TCopy>();
   copy->SetFileName(file);
   copy->SetDiskLabel(vx_files::VolumeLabel(file));
   fShown->AddCopy(std::move(copy));
