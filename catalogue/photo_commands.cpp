@@ -4,6 +4,7 @@
 #include "catalogue/dm_album.h"
 #include "catalogue/copy.h"
 #include "catalogue/dm_foto.h"
+#include "catalogue/edit_copy.h"
 #include "catalogue/foto.h"
 #include "common/file_locator.h"
 #include "common/log.h"
@@ -206,7 +207,8 @@ QList<TDevelopJob> TPhotoCommands::PlanRedevelop(int fotoId, const TRawSettings&
   TDevelopJob job;
   job.FotoId = fotoId;
   job.Raw = raw;
-  job.Target = NextCopyFileName(raw, photo->BatchYear(), photo->BatchNumber(), photo->FotoNr());
+  job.Target = EditCopyPath(QFileInfo(raw).path(), photo->BatchYear(), photo->BatchNumber(), photo->FotoNr(),
+                            QStringLiteral(".jpg"));
   job.Parameters = settings.Parameters();
   job.Description = QStringLiteral("Redeveloped with parms: ") + settings.ParameterSummary();
   job.BecomesPicture = true;

@@ -1,14 +1,10 @@
 #pragma once
-// File names and exposure steps for developing a photo's RAW file again: the redeveloped copy
-// ("Redevelop Raw") and the differently exposed images handed to an HDR program ("Create HDR
-// image"). Pure rules; the runs are planned and recorded by catalogue/photo_commands.h.
+// File names and exposure steps of the differently exposed images handed to an HDR program ("Create
+// HDR image"). Pure rules; the runs are planned and recorded by catalogue/photo_commands.h, which
+// names a redeveloped copy as any edit copy (catalogue/edit_copy.h).
 
 #include <QList>
 #include <QString>
-
-// The file of a redeveloped copy, in the RAW file's folder: "f<jaar>_<volgnr>_<fotonr> copy(<n>).jpg"
-// with the smallest n from 1 that names no existing file.
-QString NextCopyFileName(const QString& rawPath, const QString& jaar, const QString& volgnr, const QString& fotonr);
 
 // The exposure steps of the pseudo-HDR images: count steps, stops apart, from -1 for 3 images at
 // 1 stop and from -2 otherwise (3 at 1: -1 0 1; 3 at 2: -2 0 2; 5 at 1: -2 .. 2). A step outside

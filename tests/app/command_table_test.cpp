@@ -35,15 +35,6 @@ TEST(CommandTable, ShortcutKeysBelongToTheirCommandsOnly) {
   EXPECT_EQ(shortcuts.size(), keys.size());
 }
 
-TEST(CommandTable, CategoriesAreTheMenusInOrder) {
-  EXPECT_EQ(TCommandTable::Categories(),
-            (QStringList{"Archive", "New", "Import images", "Report", "Tree Reports", "Image report", "Album", "Series",
-                         "File", "eMail", "Find", "Preferences", "Windows", "Help"}));
-  QStringList tree;
-  for (const TCommand* command : TCommandTable::InCategory("Tree Reports")) tree << command->Caption;
-  EXPECT_EQ(tree, (QStringList{"Albums", "Batches", "Series", "Keywords", "Locations", "Image quality", "My Archive"}));
-}
-
 TEST(CommandTable, MonitorCommandsNeedTwoMonitors) {
   for (const char* name : {"acUse2Screens", "acSwapMonitor"}) {
     const TCommand* command = TCommandTable::Find(name);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 
 namespace {
@@ -228,6 +229,24 @@ TEST_F(MainWindowTest, RefreshReachesOtherWindowsShowingTheChangedClass) {
   main.RefreshWindows();
   EXPECT_EQ(reloads.value(&batches), 1);
   EXPECT_EQ(reloads.value(&sender), 1);
+}
+
+TEST_F(MainWindowTest, TheMenuBarHoldsTheMenusInOrderWithTheirCommands) {
+  RegisterArchive("a.adb", "Alpha");
+  TfrmMain& main = Start();
+  QStringList menus;
+  QMenu* treeReports = nullptr;
+  for (QAction* entry : main.menuBar()->actions()) {
+    if (!entry->isVisible()) continue;  // the tree and browse windows' own menus, while none is active
+    menus << entry->text();
+    if (entry->text() == "Tree Reports") treeReports = entry->menu();
+  }
+  EXPECT_EQ(menus, (QStringList{"Archive", "New", "Import images", "Report", "Tree Reports", "Image report", "Album",
+                                "Series", "File", "eMail", "Find", "Preferences", "Windows", "Help"}));
+  ASSERT_NE(treeReports, nullptr);
+  QStringList tree;
+  for (QAction* action : treeReports->actions()) tree << action->text();
+  EXPECT_EQ(tree, (QStringList{"Albums", "Batches", "Series", "Keywords", "Locations", "Image quality", "My Archive"}));
 }
 
 TEST_F(MainWindowTest, ContextCommandsComeFromTheWindowsPopupByTag) {

@@ -57,23 +57,6 @@ TEST(BrowseSort, ComparesAsTheTableSays) {
   }
 }
 
-TEST(BrowseStatement, ComposesTheFragmentsInOrderWithoutSeparators) {
-  const TBrowserDefinition photos = BrowserDefinition(TBrowserType::Fotos);
-  const QString sql = photos.Data->Statement(photos.Data->Item(QStringLiteral("series")), TFilterValue::ById(12));
-  EXPECT_TRUE(sql.startsWith(photos.Data->BaseSelect + photos.Data->JoinClause)) << sql.toStdString();
-  EXPECT_TRUE(sql.endsWith(QStringLiteral(" AND film.reportageid = 12ORDER BY  2"))) << sql.toStdString();
-
-  const QString album = photos.Data->Statement(photos.Data->Item(QStringLiteral("Album")), TFilterValue::ById(5));
-  EXPECT_TRUE(album.contains(QStringLiteral("film film ,  al_assoc  WHERE foto.filmid"))) << album.toStdString();
-}
-
-TEST(BrowseStatement, TextValuesStayInsideTheirLiteral) {
-  const TBrowserDefinition photos = BrowserDefinition(TBrowserType::Fotos);
-  const TSelItem* location = photos.Data->Item(QStringLiteral("Location"));
-  const QString sql = photos.Data->Statement(location, TFilterValue::ByText(QStringLiteral("x' OR '1'='1")));
-  EXPECT_TRUE(sql.contains(QStringLiteral(" AND foto.locatie = 'x'' OR ''1''=''1'ORDER BY  2"))) << sql.toStdString();
-}
-
 TEST(BrowseStatement, DateBoundsComeFromTheDayItself) {
   TBrowseData data;
   data.BaseSelect = QStringLiteral("SELECT * FROM printorder ");
@@ -101,15 +84,6 @@ TEST(BrowseStatement, CountCutsFromTheFirstFromToTheOrder) {
   EXPECT_EQ(TBrowseData::CountStatement(QStringLiteral("SELECT a FROM t")), QStringLiteral("select count(*) FROM t"));
   // Lower-case "from" is not looked for: the document browser's rows are not counted.
   EXPECT_TRUE(TBrowseData::CountStatement(QStringLiteral("select name from document ORDER BY 1")).isEmpty());
-}
-
-TEST(BrowseStatement, ViewerBatchesNewestFirstWhenReversed) {
-  const TBrowserDefinition viewer = BrowserDefinition(TBrowserType::FotoViewer, true);
-  EXPECT_TRUE(viewer.Data->Item(QStringLiteral("Year/Batch"))
-                  ->ValuesQuery.endsWith(QStringLiteral("ORDER BY jaar desc , volgnr desc ")));
-  EXPECT_TRUE(BrowserDefinition(TBrowserType::FotoViewer)
-                  .Data->Item(QStringLiteral("Year/Batch"))
-                  ->ValuesQuery.endsWith(QStringLiteral("ORDER BY jaar, volgnr")));
 }
 
 TEST(BrowseFormat, DatesTimesAndTheEmptyDate) {

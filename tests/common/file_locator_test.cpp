@@ -38,31 +38,27 @@ class FileLocatorTest : public ::testing::Test {
   QStringList roots;
 };
 
-TEST_F(FileLocatorTest, FoundAtTheStoredPath) {
-  const QString stored = Make(Volume(0) + "/foto/x.jpg");
-  auto locator = NewLocator();
-  QString label = "FOTO_07";
-  EXPECT_EQ(locator->Locate(stored, label), stored);
-  EXPECT_EQ(label, "FOTO_07");
-  EXPECT_EQ(locator->RememberedRoot(), "");
-}
-
-TEST_F(FileLocatorTest, FoundOnAnotherVolumeWithTheSameFolders) {
-  const QString moved = Make(Volume(1) + "/foto/2006/x.jpg");
-  for (const QString& stored : {Volume(0) + "/foto/2006/x.jpg", QString("E:\\foto\\2006\\x.jpg")}) {
+TEST_F(FileLocatorTest, FoundWhereTheFileIsNow) {
+  // Where the file lies, the path the archive stored, and the volume the locator then remembers.
+  struct Case {
+    QString file, stored, remembered;
+  };
+  const Case cases[] = {
+      {Volume(0) + "/foto/x.jpg", Volume(0) + "/foto/x.jpg", ""},                   // where it was stored
+      {Volume(1) + "/foto/2006/x.jpg", Volume(0) + "/foto/2006/x.jpg", Volume(1)},  // same folders elsewhere
+      {Volume(1) + "/foto/2006/x.jpg", "E:\\foto\\2006\\x.jpg", Volume(1)},
+      {Volume(2) + "/F2006_012_img_1_2.jpg", "E:\\foto\\F2006-012-img-1#2.jpg", Volume(2)},  // at a root, renamed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    const QString file = Make(c.file);
     auto locator = NewLocator();
-    QString label;
-    EXPECT_EQ(locator->Locate(stored, label), moved) << stored.toStdString();
-    EXPECT_EQ(locator->RememberedRoot(), Volume(1));
+    QString label = "FOTO_07";
+    EXPECT_EQ(locator->Locate(c.stored, label), file);
+    EXPECT_EQ(locator->RememberedRoot(), c.remembered);
+    if (c.remembered.isEmpty()) EXPECT_EQ(label, "FOTO_07");  // found as stored: the label stays
+    QFile::remove(file);
   }
-}
-
-TEST_F(FileLocatorTest, FoundAtTheRootUnderTheReplacedName) {
-  const QString renamed = Make(Volume(2) + "/F2006_012_img_1_2.jpg");
-  auto locator = NewLocator();
-  QString label;
-  EXPECT_EQ(locator->Locate("E:\\foto\\F2006-012-img-1#2.jpg", label), renamed);
-  EXPECT_EQ(locator->RememberedRoot(), Volume(2));
 }
 
 TEST_F(FileLocatorTest, RememberedVolumeIsTriedFirst) {

@@ -116,29 +116,25 @@ TEST_F(LogTest, NothingIsKeptBeforeInitOrAfterFinalize) {
   EXPECT_FALSE(text.contains("lost"));
 }
 
-TEST_F(LogTest, MainProgramRunLeavesOnlyItsOwnLines) {
-  WriteAll(LogFile(), "previous run\r\n");
-  log.Init(TLog::Mode::MainProgram, dir.path());
-  EXPECT_FALSE(QFile::exists(LogFile())) << "the previous log goes at start";
-
-  log.Write("TfrmMain.FormShow", "start");
-  const QStringList lines = log.Lines();
-  log.Finalize();
-
-  EXPECT_EQ(ReadAll(LogFile()), (lines.join("\r\n") + "\r\n").toUtf8());
-}
-
-TEST_F(LogTest, AppendingModeKeepsTheExistingFile) {
-  WriteAll(LogFile(), "presenter line 1\r\npresenter line 2\n");
-  log.Init(TLog::Mode::Appending, dir.path());
-  EXPECT_TRUE(QFile::exists(LogFile()));
-
-  log.Write("TfrmPresenter.Create", "start");
-  const QStringList lines = log.Lines();
-  log.Finalize();
-
-  const QStringList expected = QStringList{"presenter line 1", "presenter line 2"} + lines;
-  EXPECT_EQ(ReadAll(LogFile()), (expected.join("\r\n") + "\r\n").toUtf8());
+TEST_F(LogTest, APreviousLogGoesOrStaysByMode) {
+  // The main program starts its log anew; the presenter appends to what is there.
+  struct Case {
+    TLog::Mode mode;
+    QStringList kept;
+  };
+  const Case cases[] = {{TLog::Mode::MainProgram, {}},
+                        {TLog::Mode::Appending, {"presenter line 1", "presenter line 2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    WriteAll(LogFile(), "presenter line 1\r\npresenter line 2\n");
+    TLog run;
+    run.Init(c.mode, dir.path());
+    EXPECT_EQ(QFile::exists(LogFile()), !c.kept.isEmpty());
+    run.Write("TfrmMain.FormShow", "start");
+    const QStringList lines = run.Lines();
+    run.Finalize();
+    EXPECT_EQ(ReadAll(LogFile()), ((c.kept + lines).join("\r\n") + "\r\n").toUtf8());
+  }
 }
 
 TEST_F(LogTest, UnwritableFolderIsIgnored) {

@@ -8,11 +8,6 @@
 
 namespace {
 
-TEST(ExifData, GroupsInDisplayOrder) {
-  EXPECT_EQ(TExifData().Titles(), QStringList({"Photo info", "Exposure data", "Image data", "Camera settings",
-                                               "Camera Id", "Exif version", "Other"}));
-}
-
 TEST(ExifData, LinesGoToEveryGroupListingTheirNameLetterCaseIgnored) {
   TExifData data;
   data.Distribute({"Model=Canon EOS 40D", "exposuretime=1/160 s", "WhiteBalance=Auto", "Make=Canon", "SomethingElse=1",

@@ -1,5 +1,5 @@
-// The rules of redeveloping a photo's RAW file: the name of the next redeveloped copy, the
-// exposure steps and file names of pseudo-HDR images, and the brightness control's steps.
+// The rules of developing a photo's RAW file again: the exposure steps and file names of pseudo-HDR
+// images, and the brightness control's steps.
 
 #include "imaging/raw_redevelop.h"
 
@@ -10,26 +10,6 @@
 namespace {
 
 class RawRedevelopTest : public TempFolderTest {};
-
-TEST_F(RawRedevelopTest, ARedevelopedCopyTakesTheFirstFreeNumber) {
-  const struct {
-    QStringList Existing;
-    const char* Expected;
-  } cases[] = {
-      {{}, "f2009_004_017 copy(1).jpg"},
-      {{"f2009_004_017 copy(1).jpg"}, "f2009_004_017 copy(2).jpg"},
-      {{"f2009_004_017 copy(1).jpg", "f2009_004_017 copy(2).jpg"}, "f2009_004_017 copy(3).jpg"},
-      {{"f2009_004_017 copy(2).jpg"}, "f2009_004_017 copy(1).jpg"},
-      {{"f2009_004_018 copy(1).jpg", "f2009_004_017 copy(1).png"}, "f2009_004_017 copy(1).jpg"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Expected);
-    QTemporaryDir folder;
-    for (const QString& name : c.Existing) QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
-    EXPECT_EQ(NextCopyFileName(folder.filePath("F2009_004_017.nef"), "2009", "004", "017"),
-              folder.filePath(c.Expected));
-  }
-}
 
 TEST_F(RawRedevelopTest, PseudoHdrStepsAndTheirFiles) {
   const QString raw = QStringLiteral("/photos/2009 004/F2009_004_017.nef");

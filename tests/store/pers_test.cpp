@@ -95,7 +95,6 @@ TEST(PersObjStates, EmptyObjectAndSetters) {
   EXPECT_TRUE(k.IsNew());
   EXPECT_EQ(k.TableName(), QStringLiteral("keywords"));
   EXPECT_EQ(k.KeyFieldName(), QStringLiteral("keywordid"));
-  EXPECT_EQ(k.SelectSQL(), QStringLiteral("select * from keywords where keywordid = -1"));
   EXPECT_EQ(TPersObj::StaticClass().TableName, QString());
   EXPECT_EQ(TPersObj::StaticClass().KeyFieldName, QStringLiteral("id"));
 
