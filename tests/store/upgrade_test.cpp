@@ -48,6 +48,67 @@ QStringList Column(TdmMain& dm, const QString& sql) {
   return values;
 }
 
+// What a version after start added that an archive of start lacks (the schema steps add it again),
+// in the order it can be taken away from the current schema.
+QStringList LaterSchema(int start) {
+  QStringList s;
+  if (start < 45) s << "ALTER TABLE FOTOORDER DROP DECORATION";
+  if (start < 44)
+    s << "ALTER TABLE FAVORIETEN DROP FLICKRKEY, DROP FLICKRUSER"
+      << "ALTER TABLE FOTO DROP FLICKRKEY, DROP FLICKRUSER"
+      << "ALTER TABLE REPORTAGE DROP FLICKRKEY, DROP FLICKRUSER";
+  if (start < 43)
+    s << "ALTER TABLE FAVCAT DROP ISEXTALBUMROOT"
+      << "ALTER TABLE FAVCAT DROP EXTALBUMROOTDIRECTORY";
+  if (start < 42)
+    s << "DROP TRIGGER FAVCAT_BD0"
+      << "DROP TRIGGER FAVORIETEN_AD0"
+      << "DROP TRIGGER FAVCAT_AU0"
+      << "ALTER TABLE FAVCAT DROP PARENTCATID, DROP WEBSITEID, DROP WEBDIRECTORY, DROP LOCALDIRECTORY, "
+         "DROP INHERIT_DEFAULTS"
+      << "ALTER TABLE WEBSITE DROP PASSIVEFTP"
+      << "ALTER TABLE REPORTAGEORDER DROP AANGETEKEND";
+  if (start < 41)
+    s << "ALTER TABLE REPORTAGEORDER DROP BETAALDATUM, DROP ISBETAALD"
+      << "ALTER TABLE FOTOORDER DROP BETAALDATUM, DROP STATUSDATUM, DROP ISBETAALD, DROP STATUS";
+  if (start < 31) s << "DROP INDEX EXIFDATE";
+  if (start < 30)
+    s << "ALTER TABLE FOTO DROP BACKUPID"
+      << "DROP TABLE BACKUPFILE"
+      << "DROP TABLE BACKUP";
+  if (start < 24)
+    for (const char* table : {"AL_ASSOC", "KW_ASSOC", "POK_ASSOC", "FID_ASSOC", "FOD_ASSOC", "SED_ASSOC"})
+      s << QStringLiteral("DROP TABLE %1").arg(table) << QStringLiteral("DROP GENERATOR GEN_%1_ID").arg(table);
+  return s;
+}
+
+// The data of an archive of start: the version 2.1 photos and links, and what the conversions up to
+// start made of them; one photo order whose state a later conversion must leave alone.
+QStringList DataAt(int start) {
+  QStringList s;
+  for (const QString& statement : Version21())
+    if (!statement.startsWith(QLatin1String("ALTER"))) s << statement;
+  if (start >= 23)
+    s << "insert into location (locationoms) values ('Paris')"
+      << "insert into location (locationoms) values ('Rome')";
+  if (start >= 24)
+    s << "insert into kw_assoc (parentid, childid) values (1, 10)"
+      << "insert into kw_assoc (parentid, childid) values (2, 10)"
+      << "insert into al_assoc (parentid, childid) values (7, 1)"
+      << "insert into sed_assoc (parentid, childid) values (5, 20)"
+      << "insert into fod_assoc (parentid, childid) values (3, 21)"
+      << "insert into fid_assoc (parentid, childid) values (8, 22)"
+      << "insert into pok_assoc (parentid, childid) values (9, 30)";
+  if (start >= 30) s << "update foto set backupid = 0";
+  // Sent, then marked by hand as state 3: only an archive from before 4.1 has its state worked out.
+  s << (start >= 41
+            ? QStringLiteral("insert into fotoorder (id, fotoid, fotoname, reporderid, aantal, formaat, geupload, "
+                             "isbetaald, status) values (1, 1, 'x', 1, 1, '10x15', 'T', 'T', 3)")
+            : QStringLiteral("insert into fotoorder (id, fotoid, fotoname, reporderid, aantal, formaat, geupload) "
+                             "values (1, 1, 'x', 1, 1, '10x15', 'T')"));
+  return s;
+}
+
 class UpgradeTest : public ArchiveTest {
  protected:
   void ExpectCurrent(TdmMain& dm) {
@@ -78,20 +139,48 @@ class UpgradeTest : public ArchiveTest {
   }
 };
 
-TEST_F(UpgradeTest, FromVersion21CarriesEveryLinkAndPlaceOver) {
+// Every start version comes out with its data as one conversion of each kind made it: no place,
+// link or order state converted twice or left unconverted.
+TEST_F(UpgradeTest, EveryStartVersionComesOutWithItsDataConvertedOnce) {
+  const struct {
+    const char* Version;
+    int OrderStatus;  // -1: no order in the archive
+  } cases[] = {{"2.1", -1}, {"2.3", 2}, {"2.4", 2}, {"3.0", 2}, {"4.1", 3}, {"4.2", 3}, {"4.3.0", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Version);
+    const QString version = QString::fromLatin1(c.Version);
+    const int start = TdmMain::VersionNumber(version);
+    QString path;
+    if (start == 21) {
+      path = OldArchive("start21.adb", version, Version21());
+    } else {
+      path = NewArchive(QStringLiteral("start%1.adb").arg(start));
+      RunOn(path,
+            LaterSchema(start) + DataAt(start) +
+                QStringList{
+                    QStringLiteral("update systeem set txtvalue = '%1' where systeemkey = 'dbVersion'").arg(version)});
+    }
+    fMessages.clear();
+    TdmMain dm;
+    ConnectTo(dm, path);
+    EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
+    ExpectCurrent(dm);
+    EXPECT_EQ(Column(dm, "select locationoms from location order by 1"), QStringList({"Paris", "Rome"}));
+    EXPECT_EQ(Links(dm, "kw_assoc"), "1>10 2>10");
+    EXPECT_EQ(Links(dm, "al_assoc"), "7>1");
+    EXPECT_EQ(Links(dm, "pok_assoc"), "9>30");
+    EXPECT_EQ(Scalar(dm, "select count(*) from foto where backupid = 0").toInt(), 4);
+    if (c.OrderStatus >= 0) EXPECT_EQ(Scalar(dm, "select status from fotoorder where id = 1").toInt(), c.OrderStatus);
+    dm.Disconnect();
+  }
+}
+
+TEST_F(UpgradeTest, FromVersion21EveryKindOfLinkMovesAndTheLinkTablesHandOutKeys) {
   TdmMain dm;
   ConnectTo(dm, OldArchive("v21.adb", "2.1", Version21()));
-  EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
-  ExpectCurrent(dm);
-  EXPECT_EQ(Links(dm, "kw_assoc"), "1>10 2>10");
-  EXPECT_EQ(Links(dm, "al_assoc"), "7>1");
   EXPECT_EQ(Links(dm, "sed_assoc"), "5>20");
   EXPECT_EQ(Links(dm, "fod_assoc"), "3>21");
   EXPECT_EQ(Links(dm, "fid_assoc"), "8>22");
-  EXPECT_EQ(Links(dm, "pok_assoc"), "9>30");
-  EXPECT_EQ(Column(dm, "select locationoms from location order by 1"), QStringList({"Paris", "Rome"}));
-  EXPECT_EQ(Scalar(dm, "select count(*) from foto where backupid = 0").toInt(), 4);
-  // The link tables hand out their own keys.
   dm.ExecSQLDirect("insert into kw_assoc (parentid, childid) values (3, 11)");
   EXPECT_EQ(Scalar(dm, "select count(distinct associd) from kw_assoc").toInt(), 3);
 }
@@ -99,19 +188,6 @@ TEST_F(UpgradeTest, FromVersion21CarriesEveryLinkAndPlaceOver) {
 TEST_F(UpgradeTest, FromNothingBuildsTheWholeSchema) {
   TdmMain dm;
   ConnectTo(dm, OldArchive("empty.adb", ""));
-  EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
-  ExpectCurrent(dm);
-}
-
-TEST_F(UpgradeTest, FromVersion430AddsTheLastColumns) {
-  const QString path = NewArchive();
-  RunOn(path,
-        {"ALTER TABLE FAVORIETEN DROP FLICKRKEY", "ALTER TABLE FAVORIETEN DROP FLICKRUSER",
-         "ALTER TABLE FOTO DROP FLICKRKEY", "ALTER TABLE FOTO DROP FLICKRUSER", "ALTER TABLE REPORTAGE DROP FLICKRKEY",
-         "ALTER TABLE REPORTAGE DROP FLICKRUSER", "ALTER TABLE FOTOORDER DROP DECORATION",
-         "update systeem set txtvalue = '4.3.0' where systeemkey = 'dbVersion'"});
-  TdmMain dm;
-  ConnectTo(dm, path);
   EXPECT_TRUE(fMessages.isEmpty()) << fMessages.join('\n').toStdString();
   ExpectCurrent(dm);
 }
