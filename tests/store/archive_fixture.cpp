@@ -3,8 +3,14 @@
 #include "store/archive_factory.h"
 #include "store/base_schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,12 +22,23 @@ void OpenUp(const QString& path, bool folder) {
                                           : QFileDevice::Permissions()));
 }
 
+// ctest runs every test in a process of its own, so the template is kept beside the test program and
+// built again only when the program (whose code makes it) is newer. Processes running side by side
+// each build into a file of their own and put it in place at once.
 const QString& TemplateFile() {
-  static QTemporaryDir dir;
   static const QString path = [] {
-    const QString p = dir.filePath(QStringLiteral("new.adb"));
-    quill::store::BuildArchive(p, TDbCredentials{});
-    return p;
+    const QFileInfo program(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+    const QString cached = program.absoluteFilePath() + QStringLiteral(".template.adb");
+    const QFileInfo info(cached);
+    if (info.exists() && info.lastModified() >= program.lastModified()) return cached;
+    const QString part = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    quill::store::BuildArchive(part, TDbCredentials{});
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(cached).constData()) != 0) {
+      QFile::remove(part);
+      ADD_FAILURE() << "cannot keep the template at " << cached.toStdString();
+    }
+    return cached;
   }();
   return path;
 }
