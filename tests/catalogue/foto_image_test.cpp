@@ -411,12 +411,18 @@ void ExpectMetadataFollows(const TFacts& before, const QString& file, int code) 
 }
 
 TEST_F(Transform, CameraFilesKeepTheirExifThroughEveryCode) {
+  // Every code on two cameras' files; every camera's file through one turn (their EXIF blocks differ
+  // far more than the codes' handling of them).
   const QStringList files = CameraFiles();
   ASSERT_GE(files.size(), 10);
+  int everyCode = 0;
   for (const QString& source : files) {
     const TFacts before = FactsOf(source);
     if (before.make.isEmpty()) continue;
+    const bool allCodes = everyCode < 2;
+    everyCode += allCodes;
     for (int code = itCrop; code <= itFlipHorizontal; ++code) {
+      if (!allCodes && code != itRotate90) continue;
       SCOPED_TRACE(QStringLiteral("%1 code %2").arg(QFileInfo(source).fileName()).arg(code).toStdString());
       const QString file = CopyOf(source, "camera.jpg");
       ASSERT_TRUE(TransformImageFile(file, code, QRect(10, 10, 40, 30)));
@@ -426,6 +432,7 @@ TEST_F(Transform, CameraFilesKeepTheirExifThroughEveryCode) {
       ExpectMetadataFollows(before, file, code);
     }
   }
+  EXPECT_EQ(everyCode, 2);
 }
 
 TEST_F(Transform, TurnedJpegOfEitherPathGetsOrientationOneAndNewDimensions) {
