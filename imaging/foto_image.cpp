@@ -354,15 +354,15 @@ bool IsJpegData(const QByteArray& head) {
 }
 
 // The smallest of libjpeg-turbo's DCT scales (1/8, 1/4, 3/8, ...; never an enlarging one) that
-// keeps at least kThumbnailSide pixels on the longer side, so that the sampling afterwards still
-// picks pixels and never invents them. 1/1 for images smaller than a thumbnail.
-tjscalingfactor ThumbnailScale(int width, int height) {
+// keeps at least longerSide pixels on the longer side, so that the sampling afterwards still picks
+// pixels and never invents them. 1/1 for images smaller than that.
+tjscalingfactor DctScale(int width, int height, int longerSide) {
   int count = 0;
   const tjscalingfactor* factors = tjGetScalingFactors(&count);
   tjscalingfactor best{1, 1};
   for (int i = 0; factors && i < count; ++i) {
     const tjscalingfactor f = factors[i];
-    if (f.num > f.denom || std::max(TJSCALED(width, f), TJSCALED(height, f)) < kThumbnailSide) continue;
+    if (f.num > f.denom || std::max(TJSCALED(width, f), TJSCALED(height, f)) < longerSide) continue;
     if (qint64(f.num) * best.denom < qint64(best.num) * f.denom) best = f;
   }
   return best;
@@ -406,12 +406,12 @@ struct TTjDestroy {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 
-// The JPEG decoded by libjpeg-turbo at the thumbnail's DCT scale, with its full size in fullSize.
+// The JPEG decoded by libjpeg-turbo at the DCT scale for longerSide, with its full size in fullSize.
 // A decode of 1/8 of the width and height skips most of the inverse DCT and all of the full-size
 // colour conversion, which is where a full decode spends its time. Null when turbojpeg refuses
 // the data (CMYK, odd ones) or reports anything at all; damage then holds a warning's text, which
 // means damaged data. One handle per call: the function runs on worker threads.
-QImage DecodeJpegForThumbnail(const QByteArray& jpeg, QSize* fullSize, QString* damage) {
+QImage DecodeJpegScaled(const QByteArray& jpeg, int longerSide, QSize* fullSize, QString* damage) {
   const std::unique_ptr<void, TTjDestroy> handle(tjInitDecompress());
   if (!handle) return {};
   const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
@@ -426,7 +426,7 @@ QImage DecodeJpegForThumbnail(const QByteArray& jpeg, QSize* fullSize, QString* 
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourspace) != 0) return failed();
   if (width <= 0 || height <= 0) return {};
-  const tjscalingfactor scale = ThumbnailScale(width, height);
+  const tjscalingfactor scale = DctScale(width, height, longerSide);
   QImage image(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
   if (image.isNull()) return {};
   // Format_RGB32 is 0xffRRGGBB in the machine's byte order; turbojpeg sets the X byte to 0xff.
@@ -457,7 +457,7 @@ QImage MakeThumbnail(const QString& imageFile, QString* problem) {
   QFile file(imageFile);
   if (!imageFile.isEmpty() && file.open(QIODevice::ReadOnly) && IsJpegData(file.peek(3))) {
     QSize fullSize;
-    const QImage reduced = DecodeJpegForThumbnail(file.readAll(), &fullSize, &damage);
+    const QImage reduced = DecodeJpegScaled(file.readAll(), kThumbnailSide, &fullSize, &damage);
     if (!reduced.isNull()) {
       if (problem) problem->clear();
       return reduced.scaled(ThumbnailSize(fullSize), Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -481,6 +481,25 @@ QImage MakeThumbnail(const QString& imageFile, QString* problem) {
 QByteArray ThumbnailToJpeg(const QImage& thumbnail) {
   if (thumbnail.isNull()) return {};
   return EncodeJpeg(thumbnail, 100);
+}
+
+QImage ReadPictureFor(const QString& file, int longerSide, QSize* fullSize, QString* error) {
+  QFile in(file);
+  if (longerSide > 0 && !file.isEmpty() && in.open(QIODevice::ReadOnly) && IsJpegData(in.peek(3))) {
+    QString damage;
+    QSize size;
+    const QImage reduced = DecodeJpegScaled(in.readAll(), longerSide, &size, &damage);
+    if (!reduced.isNull()) {
+      if (fullSize) *fullSize = size;
+      return reduced;
+    }
+  }
+  in.close();
+  QString readError;
+  const QImage image = ReadStored(file, nullptr, &readError);
+  if (fullSize) *fullSize = image.size();
+  if (error && image.isNull()) *error = readError.isEmpty() ? QStringLiteral("no picture could be read") : readError;
+  return image;
 }
 
 QImage ThumbnailFromBlob(const QByteArray& blob) {

@@ -3,8 +3,9 @@
 // transforms keeping EXIF, EXIF/IPTC/XMP (exif_block.h, exif_reader.h), RAW reading and development
 // (raw_reader.h, raw_develop.h), movie pictures, and the graphics format registry
 // (graphics_format_collection.h), the one authority on which files are RAW, movies or images.
-// Resizing, text, watermarks and conversion for exports belong here too. Uses common/ and store/
-// (for the RAW parameters kept in the archive's settings); no catalogue, no widgets.
+// The export image routine (save_image.h: size, text, watermarks, quality, format) and the watermark
+// drawing (watermark.h) live here too. Uses common/ and store/ (for the RAW parameters kept in the
+// archive's settings); no catalogue, no widgets.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -30,6 +31,13 @@ inline constexpr int kThumbnailSide = 256;
 QImage MakeThumbnail(const QString& imageFile, QString* problem = nullptr);
 // The size MakeThumbnail gives an image of this size.
 QSize ThumbnailSize(const QSize& imageSize);
+
+// The picture of an image file for a target of longerSide pixels on its longer side: a JPEG is
+// decoded at the smallest DCT scale that still gives at least that many, never whole when less is
+// asked (a damaged one whole, through Qt, for what can be read); other files and a longerSide of 0
+// or less whole. EXIF orientation is not applied. fullSize receives the size as stored. Null when
+// nothing can be read; error then says why.
+QImage ReadPictureFor(const QString& file, int longerSide, QSize* fullSize = nullptr, QString* error = nullptr);
 
 // The thumbnail as stored in the archive: a JPEG of quality 100; empty for a null image.
 QByteArray ThumbnailToJpeg(const QImage& thumbnail);

@@ -1,0 +1,177 @@
+#include "imaging/save_image.h"
+
+#include "imaging/exif_block.h"
+#include "imaging/foto_image.h"
+#include "imaging/graphics_format_collection.h"
+#include "imaging/watermark.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDefaultSide = 50;
+constexpr int kDefaultQuality = 60;
+constexpr int kTextMargin = 5;
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// A mild sharpen after the smoothing resample: each channel moves away from its 3 x 3 neighbourhood
+// mean by a tenth of the difference, which restores the edges that averaging softens.
+QImage Sharpened(const QImage& source) {
+  constexpr double kAmount = 0.10;
+  const QImage in = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  QImage out = in;
+  const int w = in.width(), h = in.height();
+  if (w < 3 || h < 3) return in;
+  for (int y = 1; y < h - 1; ++y) {
+    const auto* above = reinterpret_cast<const QRgb*>(in.constScanLine(y - 1));
+    const auto* row = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    const auto* below = reinterpret_cast<const QRgb*>(in.constScanLine(y + 1));
+    auto* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 1; x < w - 1; ++x) {
+      int sum[3] = {0, 0, 0};
+      for (const QRgb* line : {above, row, below})
+        for (int dx = -1; dx <= 1; ++dx) {
+          const QRgb p = line[x + dx];
+          sum[0] += qRed(p);
+          sum[1] += qGreen(p);
+          sum[2] += qBlue(p);
+        }
+      const QRgb p = row[x];
+      const int channel[3] = {qRed(p), qGreen(p), qBlue(p)};
+      int result[3];
+      for (int c = 0; c < 3; ++c)
+        result[c] = std::clamp(int(std::lround(channel[c] + kAmount * (channel[c] - sum[c] / 9.0))), 0, 255);
+      target[x] = qRgba(result[0], result[1], result[2], qAlpha(p));
+    }
+  }
+  return out;
+}
+
+void DrawImageText(QImage& image, const QString& text, const TImageTextStyle& style) {
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(style.Font);
+  painter.setPen(style.Color);
+  const QFontMetrics metrics(style.Font);
+  const int width = metrics.horizontalAdvance(text);
+  const int x = style.Alignment == 0   ? kTextMargin
+                : style.Alignment == 1 ? image.width() - width - kTextMargin
+                                       : int(std::lround((image.width() - width) / 2.0));
+  // The text's bottom (its descent included) 5 pixels above the picture's bottom edge.
+  painter.drawText(x, image.height() - kTextMargin - metrics.descent(), text);
+}
+
+// Qt's writer name for a target extension; empty for one the routine does not write.
+QByteArray WriterFormat(const QString& extension) {
+  if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) return "jpeg";
+  if (extension == QLatin1String(".png")) return "png";
+  if (extension == QLatin1String(".tif") || extension == QLatin1String(".tiff")) return "tiff";
+  if (extension == QLatin1String(".bmp")) return "bmp";
+  return {};
+}
+
+bool Write(const QImage& image, const QString& target, const QByteArray& format, int quality, QString* error) {
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly))
+    return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+  QImageWriter writer(&file, format);
+  if (format == "jpeg") writer.setQuality(quality);
+  // JPEG and BMP have no transparency: what is transparent shows the white it would be printed on.
+  QImage written = image;
+  if ((format == "jpeg" || format == "bmp") && image.hasAlphaChannel()) {
+    written = QImage(image.size(), QImage::Format_RGB32);
+    written.fill(Qt::white);
+    QPainter(&written).drawImage(0, 0, image);
+  }
+  if (!writer.write(written)) {
+    file.cancelWriting();
+    return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, writer.errorString()));
+  }
+  if (!file.commit()) return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+  return true;
+}
+
+// The source's metadata in the written JPEG with the new pixel dimensions.
+bool CarryExif(const QString& source, const QString& target, const QSize& size) {
+  TExifBlock block;
+  if (!block.Open(source)) return false;
+  if (block.IsEmpty()) return true;
+  const QString width = QString::number(size.width()), height = QString::number(size.height());
+  const auto setPresent = [&block](const QString& key, const QString& value) {
+    return !block.HasTag(key) || block.SetTag(key, value);
+  };
+  const bool ok = setPresent(QStringLiteral("Exif.Photo.PixelXDimension"), width) &&
+                  setPresent(QStringLiteral("Exif.Photo.PixelYDimension"), height) &&
+                  setPresent(QStringLiteral("Xmp.exif.PixelXDimension"), width) &&
+                  setPresent(QStringLiteral("Xmp.exif.PixelYDimension"), height);
+  // The embedded thumbnail showed the old picture; it goes rather than disagree with the new one.
+  block.RemoveThumbnail();
+  return ok && block.SaveTo(target);
+}
+
+}  // namespace
+
+int SaveImageSide(int size) {
+  return size > 0 ? size : kDefaultSide;
+}
+
+QSize ScaledToSide(const QSize& size, int side) {
+  if (size.isEmpty()) return {};
+  if (size.height() < size.width())
+    return QSize(side, std::max(1, int(std::lround(double(size.height()) * side / size.width()))));
+  return QSize(std::max(1, int(std::lround(double(size.width()) * side / size.height()))), side);
+}
+
+bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options, QString* error) {
+  const QString sourceExt = TGraphicsFormatCollection::ExtOf(source);
+  const QString targetExt = TGraphicsFormatCollection::ExtOf(target);
+  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    return Fail(error, QStringLiteral("cannot make the folder of %1").arg(target));
+  if (!QFileInfo(source).isFile()) return Fail(error, QStringLiteral("%1 not found").arg(source));
+
+  const bool watermarks = options.WatermarkText || options.WatermarkImage;
+  if (options.FullSize && options.ImageText.isEmpty() && !watermarks && sourceExt == targetExt) {
+    // Nothing changes in the picture: the file goes as it is.
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+      return Fail(error, QStringLiteral("cannot replace %1").arg(target));
+    if (!QFile::copy(source, target)) return Fail(error, QStringLiteral("cannot copy %1 to %2").arg(source, target));
+    return true;
+  }
+
+  const QByteArray format =
+      WriterFormat(sourceExt == targetExt && !WriterFormat(sourceExt).isEmpty() ? sourceExt : targetExt);
+  if (format.isEmpty()) return Fail(error, QStringLiteral("%1: no picture format for \"%2\"").arg(target, targetExt));
+
+  const int side = SaveImageSide(options.Size);
+  QString readError;
+  QImage image = ReadPictureFor(source, options.FullSize ? 0 : side, nullptr, &readError);
+  if (image.isNull()) return Fail(error, QStringLiteral("%1: %2").arg(source, readError));
+  if (!options.FullSize) {
+    image = Sharpened(image.scaled(ScaledToSide(image.size(), side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+  if (!options.ImageText.isEmpty()) DrawImageText(image, options.ImageText, options.TextStyle);
+  if (watermarks && options.Watermarks)
+    options.Watermarks->Apply(image, options.WatermarkText, options.WatermarkTextValue, options.WatermarkImage);
+
+  const int quality = options.Quality > 0 ? std::min(options.Quality, 100) : kDefaultQuality;
+  if (!Write(image, target, format, quality, error)) return false;
+  const bool jpegToJpeg = format == "jpeg" && WriterFormat(sourceExt) == "jpeg";
+  if (options.KeepExif && jpegToJpeg && !CarryExif(source, target, image.size())) {
+    // The picture matters more than its metadata: written again without it.
+    return Write(image, target, format, quality, error);
+  }
+  return true;
+}
