@@ -20,6 +20,27 @@ QRect WatermarkPlacement(const QSize& area, const QSize& size, int alignment, in
   return QRect(QPoint(x, y), size);
 }
 
+TWatermarkStyle WatermarkStyleOf(const TWatermarkValues& values) {
+  TWatermarkStyle style;
+  style.ImageFile = values.ImageWatermark;
+  style.ImageAlignment = values.ImageAlignment;
+  style.ImageHorizontalMargin = values.ImageHorizontalMargin;
+  style.ImageVerticalMargin = values.ImageVerticalMargin;
+  style.ImageOpacity = values.ImageOpacity;
+  style.ImageSizePercent = values.ImageSizePerc;
+  style.TextAlignment = values.TextAlignment;
+  style.TextHorizontalMargin = values.TextHorizontalMargin;
+  style.TextVerticalMargin = values.TextVerticalMargin;
+  style.TextOpacity = values.TextOpacity;
+  style.TextFont = QFont(values.TextFontName, values.TextFontSize);
+  style.TextFont.setBold(values.TextFontStyle.test(fsBold));
+  style.TextFont.setItalic(values.TextFontStyle.test(fsItalic));
+  style.TextFont.setUnderline(values.TextFontStyle.test(fsUnderline));
+  style.TextFont.setStrikeOut(values.TextFontStyle.test(fsStrikeOut));
+  style.TextColor = ColorToQColor(values.TextFontColor);
+  return style;
+}
+
 void TWatermarkController::SetStyle(const TWatermarkStyle& style) {
   fStyle = style;
   if (!QFileInfo(style.ImageFile).isFile()) {

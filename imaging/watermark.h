@@ -7,6 +7,8 @@
 // Threads: Apply only reads the controller, so once SetStyle has run, pictures of several exports may
 // be watermarked on worker threads at the same time.
 
+#include "store/watermark_settings.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -27,6 +29,10 @@ struct TWatermarkStyle {
   QFont TextFont = QFont(QStringLiteral("arial"), 10);
   QColor TextColor = Qt::white;
 };
+
+// The style the settings file keeps: the font from its name, size and styles, the colour from the
+// stored colour value.
+TWatermarkStyle WatermarkStyleOf(const TWatermarkValues& values);
 
 // Where an item of size goes on a picture of area with the margins: top/centre/bottom row and
 // left/centre/right column of alignment.

@@ -10,6 +10,7 @@
 #include "store/import_settings.h"
 #include "store/photographer_list.h"
 #include "store/raw_settings.h"
+#include "store/watermark_settings.h"
 #include "store/side_bar_state.h"
 #include "store/text_blob_obj.h"
 
@@ -195,6 +196,7 @@ class TApplicationSettings : public TTextBlobObj {
   TImportOptions& ImportOptions() { return fImportOptions; }
   TImportSettings& ImportSettings() { return fImportSettings; }
   TRawSettings& RawSettings() { return fRawSettings; }
+  TWatermarkSettings& WatermarkSettings() { return fWatermarkSettings; }
 
  private:
   bool KeyringAvailable() const;
@@ -224,6 +226,7 @@ class TApplicationSettings : public TTextBlobObj {
   TImportOptions fImportOptions;
   TImportSettings fImportSettings;
   TRawSettings fRawSettings;
+  TWatermarkSettings fWatermarkSettings;
 
   // The contained settings objects, written after the own keys in this fixed order and each reading the
   // complete text on load: TArchiveState, TSideBarState, TArchiveList, TScanState, TPresentationState,
@@ -247,7 +250,7 @@ class TApplicationSettings : public TTextBlobObj {
       nullptr,  // TWebExportSettings
       nullptr,  // TDiskExportSettings
       nullptr,  // TXmlExportSettings
-      nullptr,  // TWatermarkSettings
+      &fWatermarkSettings,
       &fRawSettings,
       nullptr,  // TSocialMediaList
   };

@@ -230,6 +230,23 @@ TEST_F(WatermarkTest, TheTextGoesWhereItsAlignmentSays) {
   EXPECT_LT(lit.right(), image.width() / 2);
 }
 
+TEST(WatermarkStyle, TheStoredValuesMakeTheStyle) {
+  TWatermarkValues values;
+  values.TextFontName = "DejaVu Sans";
+  values.TextFontSize = 24;
+  values.TextFontStyle = TFontStyles().set(fsBold).set(fsUnderline);
+  values.TextFontColor = 0x0000FF;  // blue, green, red from the high byte down: red
+  values.ImageSizePerc = 25;
+  const TWatermarkStyle style = WatermarkStyleOf(values);
+  EXPECT_EQ(style.TextFont.family(), "DejaVu Sans");
+  EXPECT_EQ(style.TextFont.pointSize(), 24);
+  EXPECT_TRUE(style.TextFont.bold());
+  EXPECT_FALSE(style.TextFont.italic());
+  EXPECT_TRUE(style.TextFont.underline());
+  EXPECT_EQ(style.TextColor, QColor(Qt::red));
+  EXPECT_EQ(style.ImageSizePercent, 25);
+}
+
 TEST_F(SaveImageTest, LargeJpegsAreDecodedOnlyAsLargeAsTheTargetNeeds) {
   const QString big = Picture("big.jpg", {1600, 1200});
   const struct {

@@ -74,7 +74,8 @@ TEST_F(AppSettingsTest, ContainedObjectsFollowTheOwnKeysInTheirOrder) {
     if (order.isEmpty() || order.last() != className) order << className;
   }
   EXPECT_EQ(order, QStringList({"TApplicationSettings", "TArchiveState", "TSideBarState", "TArchiveList", "TFormList",
-                                "TPhotographerList", "TImportOptions", "TImportSettings", "TRawSettings"}));
+                                "TPhotographerList", "TImportOptions", "TImportSettings", "TWatermarkSettings",
+                                "TRawSettings"}));
 }
 
 TEST_F(AppSettingsTest, ValuesOfEveryKindSurviveASaveAndLoad) {
@@ -97,6 +98,38 @@ TEST_F(AppSettingsTest, ValuesOfEveryKindSurviveASaveAndLoad) {
   EXPECT_EQ(loaded->ImgTextFontStyles(), TFontStyles().set(fsBold).set(fsUnderline));
   EXPECT_EQ(loaded->ArchiveState().FilmASA, QStringLiteral("200"));
   EXPECT_EQ(loaded->SideBarState().Width, 250);
+}
+
+TEST_F(AppSettingsTest, WatermarkSettingsTravelInTheSettingsFile) {
+  auto settings = Fresh();
+  EXPECT_EQ(settings->WatermarkSettings().Values(), TWatermarkValues{});
+  TWatermarkValues v;
+  v.ImageWatermark = QStringLiteral("/logos/anna's logo.png");
+  v.UseImage = true;
+  v.ImageAlignment = 8;
+  v.ImageHorizontalMargin = 12;
+  v.ImageVerticalMargin = 14;
+  v.ImageOpacity = 200;
+  v.ImageSizePerc = 25;
+  v.TextWatermark = QStringLiteral("(c) {PHOTOGRAPHER}; {DATE}");
+  v.UseText = true;
+  v.TextAlignment = 6;
+  v.TextHorizontalMargin = 16;
+  v.TextVerticalMargin = 18;
+  v.TextOpacity = 128;
+  v.TextFontName = QStringLiteral("DejaVu Sans");
+  v.TextFontColor = 0x123456;
+  v.TextFontSize = 24;
+  v.TextFontStyle = TFontStyles().set(fsBold).set(fsItalic);
+  settings->WatermarkSettings().SetValues(v);
+  settings->Save();
+  const QStringList lines = ReadLines(SettingsFile());
+  EXPECT_TRUE(lines.contains("TWatermarkSettings.ImageSizePerc=25"));
+  EXPECT_TRUE(lines.contains("TWatermarkSettings.TextFontStyle=0|1"));
+
+  auto loaded = Fresh();
+  loaded->Load();
+  EXPECT_EQ(loaded->WatermarkSettings().Values(), v);
 }
 
 TEST_F(AppSettingsTest, StoredKeysAreFoundWhateverTheirLetterCase) {
@@ -145,7 +178,7 @@ TEST_F(AppSettingsTest, AnUnreadableNumberReadsItsDefaultAndIsLogged) {
 // objects this version does not know.
 TEST_F(AppSettingsTest, DamagedFilesKeepWhatTheyHold) {
   static constexpr char kGarbage[] =
-      "\xff\xfe\x00\x01garbage\x80\r\nTApplicationSettings.exportQuality=77\nTWatermarkSettings.opacity=50\r\n"
+      "\xff\xfe\x00\x01garbage\x80\r\nTApplicationSettings.exportQuality=77\nTSocialMediaList.opacity=50\r\n"
       "\xc3(\x01=\x02\r\n";
   struct {
     const char* name;
@@ -153,9 +186,9 @@ TEST_F(AppSettingsTest, DamagedFilesKeepWhatTheyHold) {
     int exportQuality;
   } const cases[] = {
       {"empty", "", 90},
-      {"truncated", "TApplicationSettings.exportQuality=77\r\nTWatermarkSettings.opacity=50\r\nTApplicationSet", 77},
-      {"lines without =",
-       "just words\r\n\r\nTApplicationSettings.exportQuality=77\r\nTWatermarkSettings.opacity=50\r\n", 77},
+      {"truncated", "TApplicationSettings.exportQuality=77\r\nTSocialMediaList.opacity=50\r\nTApplicationSet", 77},
+      {"lines without =", "just words\r\n\r\nTApplicationSettings.exportQuality=77\r\nTSocialMediaList.opacity=50\r\n",
+       77},
       {"garbage bytes", QByteArray(kGarbage, sizeof(kGarbage) - 1), 77},
   };
   for (const auto& c : cases) {
@@ -169,7 +202,7 @@ TEST_F(AppSettingsTest, DamagedFilesKeepWhatTheyHold) {
     EXPECT_EQ(again->Integer(TIntSetting::ExportQuality), c.exportQuality);
     EXPECT_EQ(again->Integer(TIntSetting::ThumbnailSize), 128);
     const QStringList lines = ReadLines(SettingsFile());
-    EXPECT_EQ(lines.contains("TWatermarkSettings.opacity=50"), c.exportQuality == 77);
+    EXPECT_EQ(lines.contains("TSocialMediaList.opacity=50"), c.exportQuality == 77);
     EXPECT_FALSE(lines.contains("just words"));
     EXPECT_TRUE(lines.filter(QChar(0x01)).isEmpty());
   }
@@ -202,14 +235,14 @@ TEST_F(AppSettingsTest, LinesOfUnknownClassesComeBackAfterOursOnce) {
       "TLaterSettings.gamma=2.2\r\n"
       "TSideBarState.width=300\r\n"
       "TApplicationSettings.exportQuality=77\r\n"
-      "TWatermarkSettings.opacity=50\r\n");
+      "TSocialMediaList.opacity=50\r\n");
   settings->Save();
   settings->Load();
   settings->Save();
 
   const QStringList lines = ReadLines(SettingsFile());
   ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"TLaterSettings.gamma=2.2", "TWatermarkSettings.opacity=50"}));
+  EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"TLaterSettings.gamma=2.2", "TSocialMediaList.opacity=50"}));
   EXPECT_EQ(lines.filter(QStringLiteral("TSideBarState.width=")), QStringList({"TSideBarState.width=300"}));
 }
 
