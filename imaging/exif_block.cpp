@@ -280,6 +280,19 @@ bool TExifBlock::SetTag(const QString& key, const QString& value) {
   });
 }
 
+bool TExifBlock::AddTag(const QString& key, const QString& value) {
+  if (FamilyOf(key) != Family::Iptc || !IsOpen()) return SetTag(key, value);  // an XMP array appends
+  Exiv2::Image& image = *d_->image;
+  return Guarded("AddTag", [&] {
+    Exiv2::Iptcdatum datum{Exiv2::IptcKey(key.toStdString())};
+    if (datum.setValue(value.toStdString()) != 0 || image.iptcData().add(datum) != 0) {
+      LogError("AddTag", QStringLiteral("%1 does not take \"%2\"").arg(key, value));
+      return false;
+    }
+    return true;
+  });
+}
+
 bool TExifBlock::RemoveTag(const QString& key) {
   if (!IsOpen()) return false;
   Exiv2::Image& image = *d_->image;

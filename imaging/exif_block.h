@@ -64,6 +64,9 @@ class TExifBlock {
   // Creates the tag when absent. The value is text in the tag's own type ("1", "72/1",
   // "2008:05:30 15:56:01"); false when it does not read as that type or the key is unknown.
   bool SetTag(const QString& key, const QString& value);
+  // Adds one more value to a repeatable entry: another IPTC dataset of that key (Keywords), another
+  // item of an XMP array (dc:subject). For other keys it is SetTag.
+  bool AddTag(const QString& key, const QString& value);
   // An absent tag counts as removed.
   bool RemoveTag(const QString& key);
 

@@ -122,6 +122,28 @@ bool CarryExif(const QString& source, const QString& target, const QSize& size) 
   return ok && block.SaveTo(target);
 }
 
+// The photo's description, keywords and photographer in the written file. A picture that takes no
+// metadata keeps what it has: the description is a courtesy to the receiver, not the picture.
+void WriteDescription(const QString& target, const TSaveImageOptions& options) {
+  if (options.Description.isEmpty() && options.Keywords.isEmpty() && options.Creator.isEmpty()) return;
+  TExifBlock block;
+  if (!block.Open(target)) return;
+  block.SetTag(QStringLiteral("Iptc.Envelope.CharacterSet"), QStringLiteral("\x1b%G"));  // UTF-8
+  if (!options.Description.isEmpty()) {
+    block.SetTag(QStringLiteral("Xmp.dc.description"), QStringLiteral("lang=x-default ") + options.Description);
+    block.SetTag(QStringLiteral("Iptc.Application2.Caption"), options.Description);
+  }
+  if (!options.Creator.isEmpty()) {
+    block.SetTag(QStringLiteral("Xmp.dc.creator"), options.Creator);
+    block.SetTag(QStringLiteral("Iptc.Application2.Byline"), options.Creator);
+  }
+  for (const QString& keyword : options.Keywords) {
+    block.AddTag(QStringLiteral("Xmp.dc.subject"), keyword);
+    block.AddTag(QStringLiteral("Iptc.Application2.Keywords"), keyword);
+  }
+  block.Save();
+}
+
 }  // namespace
 
 int SaveImageSide(int size) {
@@ -148,6 +170,10 @@ bool SaveImage(const QString& source, const QString& target, const TSaveImageOpt
     if (QFileInfo::exists(target) && !QFile::remove(target))
       return Fail(error, QStringLiteral("cannot replace %1").arg(target));
     if (!QFile::copy(source, target)) return Fail(error, QStringLiteral("cannot copy %1 to %2").arg(source, target));
+    // The copy is writable even when the source was not; its pixels stay untouched.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    const QByteArray copied = WriterFormat(targetExt);
+    if (copied == "jpeg" || copied == "tiff") WriteDescription(target, options);
     return true;
   }
 
@@ -171,7 +197,8 @@ bool SaveImage(const QString& source, const QString& target, const TSaveImageOpt
   const bool jpegToJpeg = format == "jpeg" && WriterFormat(sourceExt) == "jpeg";
   if (options.KeepExif && jpegToJpeg && !CarryExif(source, target, image.size())) {
     // The picture matters more than its metadata: written again without it.
-    return Write(image, target, format, quality, error);
+    if (!Write(image, target, format, quality, error)) return false;
   }
+  if (format == "jpeg" || format == "tiff") WriteDescription(target, options);
   return true;
 }

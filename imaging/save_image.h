@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class TWatermarkController;
 
@@ -33,6 +34,12 @@ struct TSaveImageOptions {
   QString WatermarkTextValue;  // placeholders already filled in
   bool WatermarkImage = false;
   const TWatermarkController* Watermarks = nullptr;  // needed for either watermark
+  // What the receiving side reads about the photo, written into a JPEG or TIFF target as XMP
+  // (dc:description, dc:subject, dc:creator) and IPTC (Caption-Abstract, Keywords, By-line) in UTF-8;
+  // empty ones are left out.
+  QString Description;
+  QStringList Keywords;
+  QString Creator;
 };
 
 // The longer side a size option stands for (0 means 50).

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 
 namespace {
 
@@ -108,6 +109,39 @@ TEST_F(SaveImageTest, TheCamerasExifStaysWithTheNewDimensions) {
   TExifBlock original;
   ASSERT_TRUE(original.Open(source));
   EXPECT_EQ(block.Tag("Exif.Image.Orientation"), original.Tag("Exif.Image.Orientation"));
+}
+
+// The values exiv2 itself reads from file for key, one per line of its print.
+QStringList Exiv2Values(const QString& file, const QString& key) {
+  QProcess exiv2;
+  exiv2.start("exiv2", {"-PEXIkv", "-K", key, file});
+  EXPECT_TRUE(exiv2.waitForFinished(30000));
+  QStringList values;
+  for (const QString& line : QString::fromUtf8(exiv2.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    values << line.section(' ', 1).trimmed();
+  return values;
+}
+
+TEST_F(SaveImageTest, DescriptionKeywordsAndPhotographerTravelAsXmpAndIptc) {
+  const QString camera = kCamera + "/Canon_40D.jpg";
+  TSaveImageOptions options;
+  options.Size = 100;
+  options.Description = "Harbour at dawn";
+  options.Keywords = {"sea", "Ålesund"};
+  options.Creator = "Anna Østergaard";
+  for (const bool fullSize : {false, true}) {
+    SCOPED_TRACE(fullSize);
+    options.FullSize = fullSize;
+    const QString target = Path(fullSize ? "full.jpg" : "small.jpg");
+    ASSERT_TRUE(SaveImage(camera, target, options));
+    EXPECT_EQ(Exiv2Values(target, "Iptc.Application2.Keywords"), QStringList({"sea", "Ålesund"}));
+    EXPECT_EQ(Exiv2Values(target, "Iptc.Application2.Caption"), QStringList{"Harbour at dawn"});
+    EXPECT_EQ(Exiv2Values(target, "Iptc.Application2.Byline"), QStringList{"Anna Østergaard"});
+    EXPECT_EQ(Exiv2Values(target, "Xmp.dc.subject"), QStringList{"sea, Ålesund"});
+    EXPECT_EQ(Exiv2Values(target, "Xmp.dc.creator"), QStringList{"Anna Østergaard"});
+    EXPECT_EQ(Exiv2Values(target, "Xmp.dc.description"), QStringList{"lang=\"x-default\" Harbour at dawn"});
+    EXPECT_EQ(Exiv2Values(target, "Exif.Image.Make"), QStringList{"Canon"});  // the camera's EXIF stays
+  }
 }
 
 TEST_F(SaveImageTest, FullSizeCopiesTheFileOnlyWhenNothingIsDrawnOnIt) {
