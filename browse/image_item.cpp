@@ -46,10 +46,7 @@ void TImageItem::FillFromRow(const TFbQuery& row, bool checkFiles) {
                        FieldText(row, QStringLiteral("omschrijving")), FieldText(row, QStringLiteral("locatie")),
                        FieldText(row, QStringLiteral("quality")), Photographer);
 
-  IsCopy = !OriginalFileName.isEmpty() && !vx_files::SamePath(Filename, OriginalFileName);
-  const auto& formats = TGraphicsFormatCollection::Instance();
-  IsRaw = formats.IsRaw(OriginalFileName);
-  IsMovie = formats.IsMovie(OriginalFileName);
+  SetFileMarks();
   if (checkFiles) {
     IsProtected = vx_files::IsReadOnly(Filename) || vx_files::IsReadOnly(OriginalFileName);
     IsMissing = !Filename.isEmpty() && !vx_files::FileExists(Filename);
@@ -68,11 +65,15 @@ TImageItem TImageItem::FromImportedPhoto(TFoto& photo) {
   item.Hint = QStringLiteral("%1\n%2\n%3").arg(photo.Description(), photo.Location(), photo.DefaultFileName());
   item.Thumbnail = photo.Thumbnail();
   item.ThumbState = item.Thumbnail.isNull() ? TThumbState::Broken : TThumbState::Ready;
-  const auto& formats = TGraphicsFormatCollection::Instance();
-  item.IsRaw = formats.IsRaw(item.OriginalFileName);
-  item.IsMovie = formats.IsMovie(item.OriginalFileName);
-  item.IsCopy = !vx_files::SamePath(item.Filename, item.OriginalFileName);
+  item.SetFileMarks();
   return item;
+}
+
+void TImageItem::SetFileMarks() {
+  IsCopy = !OriginalFileName.isEmpty() && !vx_files::SameStoredPath(Filename, OriginalFileName);
+  const auto& formats = TGraphicsFormatCollection::Instance();
+  IsRaw = formats.IsRaw(OriginalFileName);
+  IsMovie = formats.IsMovie(OriginalFileName);
 }
 
 int ShotMark(const TImageItem& previous, const TImageItem& current) {

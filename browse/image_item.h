@@ -44,6 +44,10 @@ struct TImageItem : TBrowseItem {
   // The item of a photo the import just catalogued, with the thumbnail the import made (no need to
   // read it back).
   static TImageItem FromImportedPhoto(TFoto& photo);
+
+ private:
+  // The RAW, movie and copy marks from the stored file names.
+  void SetFileMarks();
 };
 
 // The mark of a shot against the previous one of the list: 0 when the time is unknown (00:00:00),

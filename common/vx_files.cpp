@@ -98,9 +98,17 @@ void Find(const QString& folder, bool recursive, QStringList& files, int& folder
 
 }  // namespace
 
+namespace {
+
+QString CleanAbsolute(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
 bool SamePath(const QString& a, const QString& b) {
-  const QFileInfo first(QDir::cleanPath(QFileInfo(a).absoluteFilePath()));
-  const QFileInfo second(QDir::cleanPath(QFileInfo(b).absoluteFilePath()));
+  const QFileInfo first(CleanAbsolute(a));
+  const QFileInfo second(CleanAbsolute(b));
   if (first.filePath() == second.filePath()) return true;
   if (first.exists() && second.exists()) return first.canonicalFilePath() == second.canonicalFilePath();
   // A name that is not on disk as written (a path stored on a system that ignores letter case, or an
@@ -108,12 +116,16 @@ bool SamePath(const QString& a, const QString& b) {
   return first.filePath().compare(second.filePath(), Qt::CaseInsensitive) == 0;
 }
 
+bool SameStoredPath(const QString& a, const QString& b) {
+  return CleanAbsolute(a).compare(CleanAbsolute(b), Qt::CaseInsensitive) == 0;
+}
+
 namespace {
 
 // Copying a file onto itself would empty it. A target that is not there yet cannot be the source,
 // however alike their names.
 bool OntoItself(const QString& source, const QString& target) {
-  return QFileInfo::exists(QDir::cleanPath(QFileInfo(target).absoluteFilePath())) && SamePath(source, target);
+  return QFileInfo::exists(CleanAbsolute(target)) && SamePath(source, target);
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ QString ToUrlPath(const QString& path);  // "\" -> "/"
 // when both exist, resolving to one file (through links); otherwise equal apart from letter case (a
 // stored path written where case does not count names the file spelled otherwise here).
 bool SamePath(const QString& a, const QString& b);
+// The same rule without looking at the disk, for marks drawn from stored paths while a list fills (a
+// list must not touch a slow volume unless asked to): equal once cleaned, letter case ignored.
+bool SameStoredPath(const QString& a, const QString& b);
 QString WithoutExtension(const QString& path);  // "/a/b.tar.gz" -> "/a/b.tar"
 
 // --- photo sharing -----------------------------------------------------------------------------

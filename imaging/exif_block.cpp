@@ -280,6 +280,27 @@ bool TExifBlock::SetTag(const QString& key, const QString& value) {
   });
 }
 
+bool TExifBlock::SetIfPresent(const QString& key, const QString& value) {
+  return !HasTag(key) || SetTag(key, value);
+}
+
+bool TExifBlock::SetPixelDimensions(const QSize& size, bool createExif) {
+  const QString width = QString::number(size.width()), height = QString::number(size.height());
+  const auto exif = [&](const QString& key, const QString& value) {
+    return createExif ? SetTag(key, value) : SetIfPresent(key, value);
+  };
+  return exif(QStringLiteral("Exif.Photo.PixelXDimension"), width) &&
+         exif(QStringLiteral("Exif.Photo.PixelYDimension"), height) &&
+         SetIfPresent(QStringLiteral("Xmp.exif.PixelXDimension"), width) &&
+         SetIfPresent(QStringLiteral("Xmp.exif.PixelYDimension"), height);
+}
+
+bool TExifBlock::SetUpright(bool createExif) {
+  const QString key = QStringLiteral("Exif.Image.Orientation"), one = QStringLiteral("1");
+  return (createExif ? SetTag(key, one) : SetIfPresent(key, one)) &&
+         SetIfPresent(QStringLiteral("Xmp.tiff.Orientation"), one);
+}
+
 bool TExifBlock::AddTag(const QString& key, const QString& value) {
   if (FamilyOf(key) != Family::Iptc || !IsOpen()) return SetTag(key, value);  // an XMP array appends
   Exiv2::Image& image = *d_->image;

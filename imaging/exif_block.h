@@ -64,6 +64,15 @@ class TExifBlock {
   // Creates the tag when absent. The value is text in the tag's own type ("1", "72/1",
   // "2008:05:30 15:56:01"); false when it does not read as that type or the key is unknown.
   bool SetTag(const QString& key, const QString& value);
+  // Sets the tag only where the block has it already; true when it is absent or now set.
+  bool SetIfPresent(const QString& key, const QString& value);
+  // The picture's pixel size after it was rewritten: the EXIF dimensions (created when createExif,
+  // else only where present) and the XMP ones where present.
+  bool SetPixelDimensions(const QSize& size, bool createExif = false);
+  // Orientation 1 (the pixels stand as they are meant to be seen): EXIF created when createExif, else
+  // only where present; XMP where present.
+  bool SetUpright(bool createExif = false);
+
   // Adds one more value to a repeatable entry: another IPTC dataset of that key (Keywords), another
   // item of an XMP array (dc:subject). For other keys it is SetTag.
   bool AddTag(const QString& key, const QString& value);

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -292,22 +293,10 @@ QByteArray ExifThumbnailJpeg(const QImage& image) {
 // (only asked for when an EXIF thumbnail must be made).
 bool AdjustMetadata(TExifBlock& block, int code, const QSize& newSize, bool isJpeg,
                     const std::function<QImage()>& thumbnailSource) {
-  const auto setPresent = [&block](const char* key, const QString& value) {
-    const QString k = QLatin1String(key);
-    return !block.HasTag(k) || block.SetTag(k, value);
-  };
   bool ok = true;
-  if (IsRotation(code)) {
-    // The pixels now stand the way they are meant to be seen.
-    ok = ok && setPresent("Exif.Image.Orientation", QStringLiteral("1"));
-    ok = ok && setPresent("Xmp.tiff.Orientation", QStringLiteral("1"));
-  }
-  if (ChangesGeometry(code)) {
-    const QString width = QString::number(newSize.width());
-    const QString height = QString::number(newSize.height());
-    ok = ok && setPresent("Exif.Photo.PixelXDimension", width) && setPresent("Exif.Photo.PixelYDimension", height);
-    ok = ok && setPresent("Xmp.exif.PixelXDimension", width) && setPresent("Xmp.exif.PixelYDimension", height);
-  }
+  // After a turn the pixels stand the way they are meant to be seen.
+  if (IsRotation(code)) ok = block.SetUpright();
+  if (ChangesGeometry(code)) ok = ok && block.SetPixelDimensions(newSize);
   // Every code changes the pixels, so an EXIF thumbnail no longer shows the picture. A JPEG gets
   // a new one; elsewhere (TIFF keeps it as a second page) it is dropped.
   if (ok && block.HasThumbnail()) {
@@ -500,6 +489,25 @@ QImage ReadPictureFor(const QString& file, int longerSide, QSize* fullSize, QStr
   if (fullSize) *fullSize = image.size();
   if (error && image.isNull()) *error = readError.isEmpty() ? QStringLiteral("no picture could be read") : readError;
   return image;
+}
+
+bool SavePicture(const QImage& image, const QString& path, const QByteArray& format, int quality, QString* error) {
+  const auto fail = [&](const QString& why) {
+    if (error) *error = QStringLiteral("cannot write %1: %2").arg(path, why);
+    return false;
+  };
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  QImageWriter writer(&file, format);
+  if (format == "jpeg") writer.setQuality(qBound(1, quality, 100));
+  // JPEG and BMP have no transparency: what is transparent shows the white it would be printed on.
+  const bool opaque = format == "jpeg" || format == "bmp";
+  if (!writer.write(opaque && image.hasAlphaChannel() ? OnWhite(image) : image)) {
+    file.cancelWriting();
+    return fail(writer.errorString());
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
 }
 
 QImage ThumbnailFromBlob(const QByteArray& blob) {

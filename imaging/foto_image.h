@@ -39,6 +39,12 @@ QSize ThumbnailSize(const QSize& imageSize);
 // nothing can be read; error then says why.
 QImage ReadPictureFor(const QString& file, int longerSide, QSize* fullSize = nullptr, QString* error = nullptr);
 
+// Writes image to path in format ("jpeg", "png", "tiff", "bmp"; JPEG at quality 1..100, a
+// transparent picture on white in the formats without transparency). An existing file is replaced
+// only by a complete one. False and *error when it cannot be written.
+bool SavePicture(const QImage& image, const QString& path, const QByteArray& format, int quality,
+                 QString* error = nullptr);
+
 // The thumbnail as stored in the archive: a JPEG of quality 100; empty for a null image.
 QByteArray ThumbnailToJpeg(const QImage& thumbnail);
 // A stored thumbnail: JPEG, else a Windows device-independent bitmap (with or without the

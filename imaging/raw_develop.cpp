@@ -2,15 +2,15 @@
 
 #include "common/log.h"
 #include "common/program_folder.h"
+#include "common/vx_files.h"
 #include "imaging/exif_block.h"
+#include "imaging/foto_image.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -49,17 +49,8 @@ bool CarryMetadata(const QString& source, const QString& jpeg, const QSize& size
     if (IsSourceLayoutTag(entry) && !drop.contains(entry.Key)) drop << entry.Key;
   for (const QString& key : drop) block.RemoveTag(key);
 
-  const auto setPresent = [&block](const QString& key, const QString& value) {
-    return !block.HasTag(key) || block.SetTag(key, value);
-  };
   // The decoder turned the pixels already; a viewer must not turn them again.
-  bool ok = block.SetTag(QStringLiteral("Exif.Image.Orientation"), QStringLiteral("1")) &&
-            setPresent(QStringLiteral("Xmp.tiff.Orientation"), QStringLiteral("1"));
-  const QString width = QString::number(size.width()), height = QString::number(size.height());
-  ok = ok && block.SetTag(QStringLiteral("Exif.Photo.PixelXDimension"), width) &&
-       block.SetTag(QStringLiteral("Exif.Photo.PixelYDimension"), height) &&
-       setPresent(QStringLiteral("Xmp.exif.PixelXDimension"), width) &&
-       setPresent(QStringLiteral("Xmp.exif.PixelYDimension"), height);
+  const bool ok = block.SetUpright(true) && block.SetPixelDimensions(size, true);
   if (!ok || !block.SaveTo(jpeg)) {
     *error = QStringLiteral("cannot write the EXIF of %1 into %2").arg(source, jpeg);
     return false;
@@ -92,33 +83,7 @@ QString RunTool(const QString& program, const QStringList& arguments, const QStr
   return {};
 }
 
-// The path without its extension, as the preview program names its output after it.
-QString WithoutExtension(const QString& path) {
-  const QFileInfo info(path);
-  return info.dir().filePath(info.completeBaseName());
-}
-
 }  // namespace
-
-bool SaveJpeg(const QImage& image, const QString& path, int quality, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  QImageWriter writer(&file, "jpeg");
-  writer.setQuality(qBound(1, quality, 100));
-  if (!writer.write(image)) {
-    *error = QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  return true;
-}
 
 bool DevelopRawToJpeg(const QString& raw, const QString& target, const TRawParameters& parameters, int quality,
                       const QString& metadataSource, TRawExifData* out, QString* error) {
@@ -130,7 +95,7 @@ bool DevelopRawToJpeg(const QString& raw, const QString& target, const TRawParam
     return false;
   }
   if (out) *out = reader.ExifData();
-  if (!SaveJpeg(reader.Image(), target, quality, error)) return false;
+  if (!SavePicture(reader.Image(), target, "jpeg", quality, error)) return false;
   // The picture is usable without its EXIF: a failed transfer is reported, not undone.
   if (!metadataSource.isEmpty() && !CarryMetadata(metadataSource, target, reader.Image().size(), error)) return true;
   error->clear();
@@ -144,7 +109,7 @@ bool ExtractEmbeddedPreview(const QString& raw, const QString& target, const QSt
     return false;
   }
   const QString rawPath = QFileInfo(raw).absoluteFilePath();  // never read as an option
-  const QString base = WithoutExtension(rawPath);
+  const QString base = vx_files::WithoutExtension(rawPath);
   // .jpg for a JPEG preview, .ppm (colour) or .pgm (grey) for an uncompressed one.
   const QStringList outputs = {base + QStringLiteral(".thumb.jpg"), base + QStringLiteral(".thumb.ppm"),
                                base + QStringLiteral(".thumb.pgm")};
@@ -178,7 +143,7 @@ bool ExtractEmbeddedPreview(const QString& raw, const QString& target, const QSt
   }
   QString saveError;
   if (image.isNull()) return fail(QStringLiteral("the embedded preview is not a picture"));
-  if (!SaveJpeg(image, target, kDevelopedJpegQuality, &saveError)) return fail(saveError);
+  if (!SavePicture(image, target, "jpeg", kDevelopedJpegQuality, &saveError)) return fail(saveError);
   removeOutputs();
   return true;
 }

@@ -18,10 +18,6 @@ inline constexpr int kMovieProgramTimeoutMs = 60000;
 // The quality of a developed picture when none is asked for.
 inline constexpr int kDevelopedJpegQuality = 99;
 
-// Writes image as a JPEG of quality (1..100); an existing file at path is replaced only by a
-// complete one. False and *error when it cannot.
-bool SaveJpeg(const QImage& image, const QString& path, int quality, QString* error);
-
 // Develops raw with parameters into target, a JPEG of quality, and puts the EXIF of
 // metadataSource (the RAW file itself or the camera's thumbnail file; empty: none) into it with
 // Orientation 1 (the developed pixels stand upright already) and the picture's pixel dimensions.

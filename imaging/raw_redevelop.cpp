@@ -1,16 +1,6 @@
 #include "imaging/raw_redevelop.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-namespace {
-
-QString WithoutExtension(const QString& path) {
-  const QFileInfo info(path);
-  return info.dir().filePath(info.completeBaseName());
-}
-
-}  // namespace
+#include "common/vx_files.h"
 
 QList<int> HdrSteps(int count, int stops) {
   const int start = count == 3 && stops == 1 ? -1 : -2;
@@ -20,9 +10,9 @@ QList<int> HdrSteps(int count, int stops) {
 }
 
 QString HdrImageFileName(const QString& rawPath, int step) {
-  return QString::asprintf("%s_hdr_%d.jpg", qUtf8Printable(WithoutExtension(rawPath)), step);
+  return QString::asprintf("%s_hdr_%d.jpg", qUtf8Printable(vx_files::WithoutExtension(rawPath)), step);
 }
 
 QString HdrResultFileName(const QString& rawPath) {
-  return QString::asprintf("%s_hdr_.jpg", qUtf8Printable(WithoutExtension(rawPath)));
+  return QString::asprintf("%s_hdr_.jpg", qUtf8Printable(vx_files::WithoutExtension(rawPath)));
 }

@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -83,40 +81,12 @@ QByteArray WriterFormat(const QString& extension) {
   return {};
 }
 
-bool Write(const QImage& image, const QString& target, const QByteArray& format, int quality, QString* error) {
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly))
-    return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
-  QImageWriter writer(&file, format);
-  if (format == "jpeg") writer.setQuality(quality);
-  // JPEG and BMP have no transparency: what is transparent shows the white it would be printed on.
-  QImage written = image;
-  if ((format == "jpeg" || format == "bmp") && image.hasAlphaChannel()) {
-    written = QImage(image.size(), QImage::Format_RGB32);
-    written.fill(Qt::white);
-    QPainter(&written).drawImage(0, 0, image);
-  }
-  if (!writer.write(written)) {
-    file.cancelWriting();
-    return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, writer.errorString()));
-  }
-  if (!file.commit()) return Fail(error, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
-  return true;
-}
-
 // The source's metadata in the written JPEG with the new pixel dimensions.
 bool CarryExif(const QString& source, const QString& target, const QSize& size) {
   TExifBlock block;
   if (!block.Open(source)) return false;
   if (block.IsEmpty()) return true;
-  const QString width = QString::number(size.width()), height = QString::number(size.height());
-  const auto setPresent = [&block](const QString& key, const QString& value) {
-    return !block.HasTag(key) || block.SetTag(key, value);
-  };
-  const bool ok = setPresent(QStringLiteral("Exif.Photo.PixelXDimension"), width) &&
-                  setPresent(QStringLiteral("Exif.Photo.PixelYDimension"), height) &&
-                  setPresent(QStringLiteral("Xmp.exif.PixelXDimension"), width) &&
-                  setPresent(QStringLiteral("Xmp.exif.PixelYDimension"), height);
+  const bool ok = block.SetPixelDimensions(size);
   // The embedded thumbnail showed the old picture; it goes rather than disagree with the new one.
   block.RemoveThumbnail();
   return ok && block.SaveTo(target);
@@ -193,11 +163,11 @@ bool SaveImage(const QString& source, const QString& target, const TSaveImageOpt
     options.Watermarks->Apply(image, options.WatermarkText, options.WatermarkTextValue, options.WatermarkImage);
 
   const int quality = options.Quality > 0 ? std::min(options.Quality, 100) : kDefaultQuality;
-  if (!Write(image, target, format, quality, error)) return false;
+  if (!SavePicture(image, target, format, quality, error)) return false;
   const bool jpegToJpeg = format == "jpeg" && WriterFormat(sourceExt) == "jpeg";
   if (options.KeepExif && jpegToJpeg && !CarryExif(source, target, image.size())) {
     // The picture matters more than its metadata: written again without it.
-    if (!Write(image, target, format, quality, error)) return false;
+    if (!SavePicture(image, target, format, quality, error)) return false;
   }
   if (format == "jpeg" || format == "tiff") WriteDescription(target, options);
   return true;

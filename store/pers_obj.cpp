@@ -229,6 +229,9 @@ bool TPersObj::ExecuteRow(const QString& action, const QString& sql, const TRowD
 }
 
 bool TPersObj::InsertRow() {
+  // An object made with its plain constructor has no id yet: it takes the next one now, so that two
+  // of them never share one row key.
+  if (fId <= 0) fId = NextId();
   TRowData row;
   SaveToRow(row);
   TPersistence::FitToColumns(TableName(), row);

@@ -200,7 +200,6 @@ int TfrmDataBrowser::DeleteEntities() {
 
 QList<int> TfrmDataBrowser::PhotosOfSelection() {
   const QList<int> ids = SelectedIds().isEmpty() && CurrentId() >= 0 ? QList<int>{CurrentId()} : SelectedIds();
-  if (Type() == TBrowserType::Fotos) return ids;
   return PhotosOf(Catalogue().Main().Database(), Type(), ids);
 }
 

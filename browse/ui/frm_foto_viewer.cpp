@@ -225,24 +225,19 @@ void TfrmFotoViewer::BuildWindow() {
 
   fPane = new TPicturePane;
   fPane->installEventFilter(this);
-  fProperties = new TPhotoPropertiesPanel(fCatalogue);
+  fProperties =
+      new TPhotoPropertiesPanel(fCatalogue, {{QStringLiteral("Add copy"), [this] { AddCopy(); }},
+                                             {QStringLiteral("Edit copy"), [this] { EditCopy(); }},
+                                             {QStringLiteral("Delete copy"), [this] { DeleteCopy(); }},
+                                             {QStringLiteral("Set as default"), [this] { SetCopyAsDefault(); }},
+                                             {QStringLiteral("Show default"), [this] { ShowDefaultPicture(); }},
+                                             {QStringLiteral("Reset to original"), [this] { ResetToOriginal(); }}});
   connect(fProperties, &TPhotoPropertiesPanel::SaveRequested, this, &TfrmFotoViewer::SaveProperties);
   connect(fProperties, &TPhotoPropertiesPanel::CancelRequested, this, &TfrmFotoViewer::CancelProperties);
   connect(fProperties, &TPhotoPropertiesPanel::KeywordDeleteRequested, this, &TfrmFotoViewer::DeleteKeyword);
   // A double-click shows the copy in the picture pane.
   connect(fProperties, &TPhotoPropertiesPanel::CopyActivated, this,
           [this](TCopy* copy) { ShowPictureFile(copy->FileName(), copy->DiskLabel()); });
-  connect(fProperties, &TPhotoPropertiesPanel::CopyCommand, this, [this](const QString& command) {
-    const std::pair<QString, void (TfrmFotoViewer::*)()> commands[] = {
-        {QStringLiteral("Add copy"), &TfrmFotoViewer::AddCopy},
-        {QStringLiteral("Edit copy"), &TfrmFotoViewer::EditCopy},
-        {QStringLiteral("Delete copy"), &TfrmFotoViewer::DeleteCopy},
-        {QStringLiteral("Set as default"), &TfrmFotoViewer::SetCopyAsDefault},
-        {QStringLiteral("Show default"), &TfrmFotoViewer::ShowDefaultPicture},
-        {QStringLiteral("Reset to original"), &TfrmFotoViewer::ResetToOriginal}};
-    for (const auto& [caption, run] : commands)
-      if (caption == command) (this->*run)();
-  });
 
   fRightSplitter = new QSplitter(Qt::Vertical);
   fRightSplitter->addWidget(fPane);

@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <exception>
 
-TPhotoPropertiesPanel::TPhotoPropertiesPanel(TCatalogue& catalogue, QWidget* parent) : QTabWidget(parent) {
+TPhotoPropertiesPanel::TPhotoPropertiesPanel(TCatalogue& catalogue, const QList<TCopyCommand>& copyCommands,
+                                             QWidget* parent)
+    : QTabWidget(parent) {
   auto* properties = new QWidget;
   auto* form = new QFormLayout(properties);
   fSeries = new QComboBox;
@@ -48,10 +50,9 @@ TPhotoPropertiesPanel::TPhotoPropertiesPanel(TCatalogue& catalogue, QWidget* par
   fCopies = new QListWidget;
   fCopies->setObjectName(QStringLiteral("copies"));
   auto* copyButtons = new QGridLayout;
-  for (int i = 0; i < kCopyCommands.size(); ++i) {
-    const QString command = kCopyCommands[i];
-    auto* button = new QPushButton(command);
-    connect(button, &QPushButton::clicked, this, [this, command] { emit CopyCommand(command); });
+  for (int i = 0; i < copyCommands.size(); ++i) {
+    auto* button = new QPushButton(copyCommands[i].first);
+    connect(button, &QPushButton::clicked, this, copyCommands[i].second);
     copyButtons->addWidget(button, i / 3, i % 3);
   }
   connect(fCopies, &QListWidget::itemDoubleClicked, this, [this] {

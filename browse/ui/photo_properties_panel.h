@@ -4,8 +4,12 @@
 // widgets only; the viewer owns the photo, saves it and runs the copy commands, which the panel's
 // buttons ask for by signal.
 
+#include <QList>
 #include <QStringList>
 #include <QTabWidget>
+
+#include <functional>
+#include <utility>
 
 class QComboBox;
 class QListWidget;
@@ -19,11 +23,11 @@ class TFoto;
 class TPhotoPropertiesPanel : public QTabWidget {
   Q_OBJECT
  public:
-  // The commands of the copy buttons, in their order on the panel.
-  static inline const QStringList kCopyCommands = {"Add copy",       "Edit copy",    "Delete copy",
-                                                   "Set as default", "Show default", "Reset to original"};
+  // A button under the copies: its caption and what it runs.
+  using TCopyCommand = std::pair<QString, std::function<void()>>;
 
-  explicit TPhotoPropertiesPanel(TCatalogue& catalogue, QWidget* parent = nullptr);
+  // copyCommands: the buttons under the copies, three to a row.
+  TPhotoPropertiesPanel(TCatalogue& catalogue, const QList<TCopyCommand>& copyCommands, QWidget* parent = nullptr);
 
   // Shows photo (nullptr: nothing) and its EXIF values; the panel is unchanged afterwards.
   void Show(TFoto* photo);
@@ -54,8 +58,6 @@ class TPhotoPropertiesPanel : public QTabWidget {
  signals:
   void SaveRequested();
   void CancelRequested();
-  // A copy button: one of kCopyCommands.
-  void CopyCommand(const QString& command);
   // A double-click on a copy: show it.
   void CopyActivated(TCopy* copy);
   // The Delete button beside the keywords.

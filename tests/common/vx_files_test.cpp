@@ -127,16 +127,20 @@ TEST_F(FilesTest, SamePathIsTheFileNotTheSpelling) {
   struct Case {
     QString a, b;
     bool same;
+    bool stored;  // by the stored names alone
   };
   const Case cases[] = {
-      {photo, Path("Photos/./sub/../IMG_1.jpg"), true}, {photo, Path("link.jpg"), true}, {photo, other, false},
-      {photo, Path("PHOTOS/IMG_1.JPG"), true},  // as an archive written elsewhere stores it
-      {photo, Path("Photos/IMG_2.jpg"), false},
+      {photo, Path("Photos/./sub/../IMG_1.jpg"), true, true},
+      {photo, Path("link.jpg"), true, false},
+      {photo, other, false, true},
+      {photo, Path("PHOTOS/IMG_1.JPG"), true, true},  // as an archive written elsewhere stores it
+      {photo, Path("Photos/IMG_2.jpg"), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.a + " ~ " + c.b).toStdString());
     EXPECT_EQ(SamePath(c.a, c.b), c.same);
     EXPECT_EQ(SamePath(c.b, c.a), c.same);
+    EXPECT_EQ(SameStoredPath(c.a, c.b), c.stored);
   }
 }
 

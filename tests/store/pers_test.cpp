@@ -132,6 +132,19 @@ TEST_F(PersTest, NewObjectSavedTwiceIsInsertedOnceThenUpdated) {
   EXPECT_TRUE(again->DateTime().isValid());
 }
 
+TEST_F(PersTest, ObjectsMadeWithoutAnIdTakeOneWhenFirstSaved) {
+  TTestKeyword first, second;
+  first.SetKeyword(QStringLiteral("dune"));
+  second.SetKeyword(QStringLiteral("surf"));
+  ASSERT_TRUE(first.Save());
+  ASSERT_TRUE(second.Save());
+  EXPECT_GT(first.Id(), 0);
+  EXPECT_GT(second.Id(), 0);
+  EXPECT_NE(first.Id(), second.Id());
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from keywords where keyword in ('dune', 'surf')")), 2);
+  EXPECT_TRUE(fShown.isEmpty()) << fShown.join('\n').toStdString();
+}
+
 TEST_F(PersTest, LoadingAnIdWithoutRowGivesAnEmptyCleanObject) {
   auto k = TPersObj::CreateLoaded<TTestKeyword>(4711);
   EXPECT_EQ(k->State(), TState::Clean);
