@@ -41,14 +41,22 @@ void TExportFileInfo::ApplyCase(bool upper) {
 bool TExportFileInfo::Copy(bool overwrite) {
   const QString target = TargetPath();
   if (fDone || vx_files::SamePath(SourceFileName(), target)) return true;
-  if (!CopyCompleteFile(SourceFileName(), target, overwrite, &fCopyError)) return false;
+  fError.clear();
+  if (!CopyCompleteFile(SourceFileName(), target, overwrite, &fError)) return false;
   fDone = true;
   MoveSourceTo(target);
   return true;
 }
 
+std::unique_ptr<TFoto> TExportFileInfo::Photo() const {
+  return LoadPhoto(fPhotoId);
+}
+
 QString TExportFileInfo::ExpandTemplate(const QString& text, int sequenceNumber) const {
-  const std::unique_ptr<TFoto> photo = LoadPhoto(fPhotoId);
+  return ExpandTemplate(text, sequenceNumber, LoadPhoto(fPhotoId).get());
+}
+
+QString TExportFileInfo::ExpandTemplate(const QString& text, int sequenceNumber, const TFoto* photo) {
   if (!photo) return text;
   const QChar t = vx_utils::TimeSeparator();
   const QString time = QStringLiteral("HH%1mm%1ss").arg(t);

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class TFoto;
+
 class TExportFileInfo : public TFileInfo {
  public:
   // An empty targetExt takes the source's extension (as written).
@@ -36,8 +40,9 @@ class TExportFileInfo : public TFileInfo {
   void SetAuxiliary(bool auxiliary) { fAuxiliary = auxiliary; }
   int ListPosition() const { return fListPosition; }
   void SetListPosition(int position) { fListPosition = position; }
-  // Why the last copy failed; empty otherwise.
-  const QString& CopyError() const { return fCopyError; }
+  // Why the last copy or write failed; empty otherwise.
+  const QString& Error() const { return fError; }
+  void SetError(const QString& error) { fError = error; }
 
   // Target directory + target base name + target extension.
   QString TargetPath() const;
@@ -55,6 +60,10 @@ class TExportFileInfo : public TFileInfo {
   // in that order and in any letter case, when the photo PhotoId() can be read from the open
   // archive; text unchanged otherwise. Runs on the archive session's thread.
   QString ExpandTemplate(const QString& text, int sequenceNumber) const;
+  // The photo PhotoId() names, read from the open archive; nullptr when there is none.
+  std::unique_ptr<TFoto> Photo() const;
+  // ExpandTemplate with the photo already read (nullptr: text unchanged).
+  static QString ExpandTemplate(const QString& text, int sequenceNumber, const TFoto* photo);
 
   // Target base name := the prefix template expanded with sequence number 0, followed by
   // sequenceNumber with at least digits digits.
@@ -70,5 +79,5 @@ class TExportFileInfo : public TFileInfo {
   bool fDone = false;
   bool fAuxiliary = false;
   int fListPosition = -1;
-  QString fCopyError;
+  QString fError;
 };

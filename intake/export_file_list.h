@@ -8,6 +8,7 @@
 #include "intake/export_file_info.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -31,9 +32,15 @@ struct TExportListSettings {
   bool ForceImages = false;  // overwrite existing files
   bool ExecuteBatch = false;
   QString BatchFile;  // run with the target path as its argument
+  // A batch file still running after this long is stopped, so one hanging script cannot hold the
+  // export for ever.
+  int BatchTimeLimitMs = 5 * 60 * 1000;
+  // Pictures written and files copied at the same time; 0: one per processor core.
+  int Workers = 0;
 };
 
-// One image for the export image writer: scale, caption and watermark source into target.
+// One image for the export image writer: scale, caption and watermark source into target. The
+// photo's texts are read before the work leaves the archive's thread.
 struct TExportImageJob {
   QString Source;
   QString Target;
@@ -45,9 +52,15 @@ struct TExportImageJob {
   QString ImageText;
   bool FullSize = false;
   int Quality = 0;
+  int PhotoId = -1;
+  QString Description;
+  QStringList Keywords;
+  QString Photographer;
 };
-using TExportImageWriter = std::function<bool(const TExportImageJob& job)>;
-// Called after each file handled; answers true to stop the run.
+// Writes one picture; false (and *error) when it failed. Called on worker threads, several at once.
+using TExportImageWriter = std::function<bool(const TExportImageJob& job, QString* error)>;
+// Called after each file handled, in list order, on the caller's thread; the file is Done() when it
+// was written or copied, else its Error() says why. Answers true to stop the run.
 using TExportFileCallback = std::function<bool(TExportFileInfo& file)>;
 
 class TExportFileList {
@@ -73,13 +86,15 @@ class TExportFileList {
   // directory and grows by one with every new source file:
   //   - RenameFile: entries with a registered target extension get prefix + number;
   //   - ExportCase 1/2: target names upper- or lower-cased;
-  //   - a resizable target that is scaled (FullSize off) or captioned (UseImageText on) and not
-  //     done goes through writer (templates expanded for the entry); when that succeeds it is
+  //   - a resizable target that is scaled (FullSize off), captioned (UseImageText on) or
+  //     watermarked and not done goes through writer (templates expanded for the entry); when that succeeds it is
   //     done, callback is called and then the batch file run;
   //   - any other entry is copied (over an existing file only with ForceImages), then callback
   //     is called, and for resizable targets the batch file run.
-  // A true answer of callback stops before the next entry. Answers the number of entries handled.
-  // Without a writer the entries it would take are counted and fail.
+  // Names and texts are fixed first on this thread; the pictures are then written and the files
+  // copied on worker threads, and callback and batch file follow in list order. A true answer of
+  // callback stops before the next entry (work already under way is finished, not reported).
+  // Answers the number of entries handled. Without a writer the entries it would take fail.
   int Process(const TExportListSettings& settings, const TExportImageWriter& writer,
               const TExportFileCallback& callback = {});
 

@@ -5,10 +5,12 @@
 #include "store/archive_list.h"
 #include "store/archive_state.h"
 #include "store/fb_database.h"
+#include "store/export_settings.h"
 #include "store/form_list.h"
 #include "store/import_options.h"
 #include "store/import_settings.h"
 #include "store/photographer_list.h"
+#include "store/presentation_state.h"
 #include "store/raw_settings.h"
 #include "store/watermark_settings.h"
 #include "store/side_bar_state.h"
@@ -197,6 +199,13 @@ class TApplicationSettings : public TTextBlobObj {
   TImportSettings& ImportSettings() { return fImportSettings; }
   TRawSettings& RawSettings() { return fRawSettings; }
   TWatermarkSettings& WatermarkSettings() { return fWatermarkSettings; }
+  // The export wizards' last choices, one copy per wizard, and the named image formats.
+  TExportSettings& ExportSettings() { return fExportSettings; }
+  TWebExportSettings& WebExportSettings() { return fWebExportSettings; }
+  TDiskExportSettings& DiskExportSettings() { return fDiskExportSettings; }
+  TXmlExportSettings& XmlExportSettings() { return fXmlExportSettings; }
+  TFormatList& FormatList() { return fFormatList; }
+  TPresentationState& PresentationState() { return fPresentationState; }
 
  private:
   bool KeyringAvailable() const;
@@ -227,6 +236,12 @@ class TApplicationSettings : public TTextBlobObj {
   TImportSettings fImportSettings;
   TRawSettings fRawSettings;
   TWatermarkSettings fWatermarkSettings;
+  TExportSettings fExportSettings;
+  TWebExportSettings fWebExportSettings;
+  TDiskExportSettings fDiskExportSettings;
+  TXmlExportSettings fXmlExportSettings;
+  TFormatList fFormatList;
+  TPresentationState fPresentationState;
 
   // The contained settings objects, written after the own keys in this fixed order and each reading the
   // complete text on load: TArchiveState, TSideBarState, TArchiveList, TScanState, TPresentationState,
@@ -238,18 +253,18 @@ class TApplicationSettings : public TTextBlobObj {
       &fSideBarState,
       &fArchiveList,
       nullptr,  // TScanState
-      nullptr,  // TPresentationState
+      &fPresentationState,
       &fFormList,
-      nullptr,  // TFormatList
+      &fFormatList,
       &fPhotographerList,
       nullptr,  // TOrderStatusSettings
       nullptr,  // TImportDeviceList
       &fImportOptions,
       &fImportSettings,
-      nullptr,  // TExportSettings
-      nullptr,  // TWebExportSettings
-      nullptr,  // TDiskExportSettings
-      nullptr,  // TXmlExportSettings
+      &fExportSettings,
+      &fWebExportSettings,
+      &fDiskExportSettings,
+      &fXmlExportSettings,
       &fWatermarkSettings,
       &fRawSettings,
       nullptr,  // TSocialMediaList

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QThread>
 
 #include <memory>
 
@@ -86,7 +87,7 @@ TEST_F(ExportFileListTest, CopyMovesTheEntryToItsTargetAndKeepsExistingFilesUnle
   TExportFileInfo& second = list.Add(Make("in/IMG_2.jpg", "later"), Path("out"), {}, false, false, 2, {});
   EXPECT_FALSE(second.Copy(false));
   EXPECT_FALSE(second.Done());
-  EXPECT_TRUE(second.CopyError().contains("exists")) << second.CopyError().toStdString();
+  EXPECT_TRUE(second.Error().contains("exists")) << second.Error().toStdString();
   EXPECT_EQ(Content(existing), "earlier");
   EXPECT_TRUE(second.Copy(true));
   EXPECT_EQ(Content(existing), "later");
@@ -155,7 +156,7 @@ TEST_F(ExportFileListTest, ScaledImagesGoThroughTheWriterAndDoneOnesAreLeftAlone
   settings.Size = 64;
   settings.Quality = 80;
   QList<TExportImageJob> jobs;
-  const TExportImageWriter writer = [&](const TExportImageJob& job) {
+  const TExportImageWriter writer = [&](const TExportImageJob& job, QString*) {
     jobs << job;
     QDir().mkpath(QFileInfo(job.Target).path());
     const QImage image(job.Source);
@@ -182,6 +183,7 @@ TEST_F(ExportFileListTest, ScaledImagesGoThroughTheWriterAndDoneOnesAreLeftAlone
   TExportFileInfo& entry = again.Add(Path("src/a.jpg"), Path("out2"), {}, false, false, 1, {});
   EXPECT_EQ(again.Process(settings, {}), 1);
   EXPECT_FALSE(entry.Done());
+  EXPECT_FALSE(entry.Error().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Path("out2/a.jpg")));
 }
 
@@ -189,8 +191,46 @@ TEST_F(ExportFileListTest, ACancelStopsBeforeTheNextEntry) {
   TExportFileList list;
   list.Add(Make("src/a.txt"), Path("out"), {}, false, false, 1, {});
   list.Add(Make("src/b.txt"), Path("out"), {}, false, false, 2, {});
-  EXPECT_EQ(list.Process({}, {}, [](TExportFileInfo&) { return true; }), 1);
+  TExportListSettings oneAtATime;  // more workers may have started the next file already
+  oneAtATime.Workers = 1;
+  EXPECT_EQ(list.Process(oneAtATime, {}, [](TExportFileInfo&) { return true; }), 1);
   EXPECT_EQ(FilesIn("out"), QStringList{"a.txt"});
+}
+
+TEST_F(ExportFileListTest, PicturesWrittenSideBySideAreReportedAndNumberedInListOrder) {
+  TExportFileList list;
+  for (int i = 0; i < 12; ++i) list.Add(CameraCopy(QString("src/%1.jpg").arg(i)), Path("out"), {}, false, false, i, {});
+  list.Add(Path("src/0.jpg"), Path("again"), {}, false, false, 12, {});
+  TExportListSettings settings;
+  settings.Workers = 3;
+  settings.RenameFile = true;
+  settings.ExportFilePrefix = "n";
+  settings.ExportFileNrDigits = 2;
+  const TExportImageWriter writer = [](const TExportImageJob& job, QString*) {
+    // Early files take longest, so they finish out of order.
+    QThread::msleep(40 - 3 * QFileInfo(job.Source).baseName().toInt());
+    return QDir().mkpath(QFileInfo(job.Target).path()) && QFile::copy(job.Source, job.Target);
+  };
+  QStringList reported;
+  EXPECT_EQ(list.Process(settings, writer,
+                         [&](TExportFileInfo& file) {
+                           reported << QFileInfo(file.SourceFileName()).baseName() + ">" +
+                                           QFileInfo(file.TargetPath()).fileName() + (file.Done() ? "" : " failed");
+                           return false;
+                         }),
+            13);
+  QStringList expected;
+  for (int i = 0; i < 12; ++i) expected << QString("%1>n%2.jpg").arg(i).arg(i + 1, 2, 10, QChar('0'));
+  // The thirteenth entry sits in another folder, where numbering starts again at 1.
+  expected << "0>n01.jpg";
+  EXPECT_EQ(reported, expected);
+
+  // Onto itself: never written over.
+  TExportFileList own;
+  TExportFileInfo& entry = own.Add(Path("src/0.jpg"), Path("src"), {}, false, false, 1, {});
+  EXPECT_EQ(own.Process({}, writer), 1);
+  EXPECT_FALSE(entry.Done());
+  EXPECT_EQ(entry.Error(), "the target is the source itself");
 }
 
 // Templates read the photo of the entry from the archive.

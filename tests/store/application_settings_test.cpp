@@ -73,9 +73,10 @@ TEST_F(AppSettingsTest, ContainedObjectsFollowTheOwnKeysInTheirOrder) {
     const QString className = line.section(QLatin1Char('.'), 0, 0);
     if (order.isEmpty() || order.last() != className) order << className;
   }
-  EXPECT_EQ(order, QStringList({"TApplicationSettings", "TArchiveState", "TSideBarState", "TArchiveList", "TFormList",
-                                "TPhotographerList", "TImportOptions", "TImportSettings", "TWatermarkSettings",
-                                "TRawSettings"}));
+  EXPECT_EQ(order, QStringList({"TApplicationSettings", "TArchiveState", "TSideBarState", "TArchiveList",
+                                "TPresentationState", "TFormList", "TFormatList", "TPhotographerList", "TImportOptions",
+                                "TImportSettings", "TExportSettings", "TWebExportSettings", "TDiskExportSettings",
+                                "TXmlExportSettings", "TWatermarkSettings", "TRawSettings"}));
 }
 
 TEST_F(AppSettingsTest, ValuesOfEveryKindSurviveASaveAndLoad) {
