@@ -8,6 +8,7 @@
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
 #include "catalogue/reportage.h"
+#include "cli/export_command.h"
 #include "cli/import_command.h"
 #include "cli/model_commands.h"
 
@@ -50,7 +51,6 @@ struct TCommand {
   const char* Summary;
   std::function<int(const TGlobalOptions&, const QStringList&)> Handler;
 };
-
 
 void PrintJson(const QJsonObject& object) {
   Out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)).trimmed());
@@ -318,6 +318,15 @@ int CmdImport(const TGlobalOptions& options, const QStringList& args) {
   return status;
 }
 
+int CmdExport(const TGlobalOptions& options, const QStringList& args) {
+  TdmMain dm(Credentials());
+  TCatalogue catalogue(dm);
+  if (!OpenArchive(dm, ArchiveOf(options))) return 1;
+  const int status = RunExport(catalogue, args, options.Json);
+  dm.Disconnect();
+  return status;
+}
+
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
 
 const std::vector<TCommand>& Commands() {
@@ -336,6 +345,11 @@ const std::vector<TCommand>& Commands() {
        "copy pictures, RAW files and movies into the archive's image folder and catalogue them in new batches; "
        "exit status 3 when the run finished but some files were not imported (each is listed)",
        CmdImport},
+      {"export", kExportUsage,
+       "write albums, an album category (with the categories below it) or chosen photos as pictures into a "
+       "folder, scaled, captioned and watermarked, with their EXIF, description and keywords; --iso writes a disc "
+       "image; exit status 3 when pictures were missing or could not be written",
+       CmdExport},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };

@@ -6,6 +6,7 @@
 #include "catalogue/foto.h"
 #include "catalogue/reportage.h"
 #include "cli/model_commands.h"
+#include "cli/options.h"
 #include "intake/folder_import.h"
 #include "intake/import_file_list.h"
 #include "store/application_settings.h"
@@ -43,26 +44,6 @@ void Line(const QString& text) {
   Out(text);
 }
 
-int NumberOption(QStringList& args, const QString& name, int low, int high, int fallback) {
-  const qsizetype at = args.indexOf(name);
-  if (at < 0) return fallback;
-  bool ok = false;
-  const int value = at + 1 < args.size() ? args[at + 1].toInt(&ok) : 0;
-  if (!ok || value < low || value > high)
-    throw TUsageError(QStringLiteral("%1 needs a number from %2 to %3").arg(name).arg(low).arg(high));
-  args.remove(at, 2);
-  return value;
-}
-
-QString TextOption(QStringList& args, const QString& name, const QString& fallback) {
-  const qsizetype at = args.indexOf(name);
-  if (at < 0) return fallback;
-  if (at + 1 >= args.size()) throw TUsageError(QStringLiteral("%1 needs a value").arg(name));
-  const QString value = args[at + 1];
-  args.remove(at, 2);
-  return value;
-}
-
 }  // namespace
 
 int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
@@ -82,8 +63,7 @@ int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   options.SetBatchProcessingType(NumberOption(args, QStringLiteral("--type"), 0, 2, options.BatchProcessingType()));
   options.SetMaxImagesPerBatch(NumberOption(args, QStringLiteral("--limit"), 1, 100000, options.MaxImagesPerBatch()));
   options.SetKeywords(TextOption(args, QStringLiteral("--keywords"), options.Keywords()));
-  for (const QString& arg : args)
-    if (arg.startsWith(QLatin1String("--"))) throw TUsageError(QStringLiteral("unknown option %1").arg(arg));
+  RefuseUnknownOptions(args);
   if (args.isEmpty()) throw TUsageError(QStringLiteral("usage: quillctl ") + QLatin1String(kImportUsage));
   for (const QString& source : args)
     if (!QFileInfo::exists(source))
@@ -141,16 +121,11 @@ int RunImport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   std::signal(SIGINT, SIG_DFL);
   const double seconds = clock.elapsed() / 1000.0;
   if (json) {
-    QJsonObject o{{QStringLiteral("target"), options.TargetPath()},
-                  {QStringLiteral("batches"), batches},
-                  {QStringLiteral("groups"), totals.Groups},
-                  {QStringLiteral("photos"), totals.Photos},
-                  {QStringLiteral("copies"), totals.Copies},
-                  {QStringLiteral("failures"), totals.Failures},
-                  {QStringLiteral("damaged"), totals.Damaged},
-                  {QStringLiteral("excluded"), totals.Excluded},
-                  {QStringLiteral("messages"), problems},
-                  {QStringLiteral("seconds"), seconds}};
+    QJsonObject o{{QStringLiteral("target"), options.TargetPath()}, {QStringLiteral("batches"), batches},
+                  {QStringLiteral("groups"), totals.Groups},        {QStringLiteral("photos"), totals.Photos},
+                  {QStringLiteral("copies"), totals.Copies},        {QStringLiteral("failures"), totals.Failures},
+                  {QStringLiteral("damaged"), totals.Damaged},      {QStringLiteral("excluded"), totals.Excluded},
+                  {QStringLiteral("messages"), problems},           {QStringLiteral("seconds"), seconds}};
     Line(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
   } else {
     Line(QStringLiteral("Target: %1").arg(options.TargetPath()));

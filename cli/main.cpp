@@ -12,14 +12,42 @@
 #include "store/settings_session.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
+
+// Whether the command draws text into pictures, which takes fonts and so a GUI application (on the
+// offscreen platform: no display needed).
+static bool DrawsText(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "export") == 0) return true;
+  return false;
+}
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> application;
+  if (DrawsText(argc, argv)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a login session there is no runtime folder; the one Qt would fall back to, made
+    // here, spares a warning on every run.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      const QString runtime = QDir::temp().filePath(QStringLiteral("runtime-%1").arg(getuid()));
+      if (QDir().mkpath(runtime) &&
+          QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    application = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication& app = *application;
   QStringList args = app.arguments().mid(1);
 
   quill::cli::TGlobalOptions options;

@@ -23,18 +23,20 @@ check() {
 core() { find "$@" -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp; }  # a program's main.cpp is no library
 ui() { find . -path './build*' -prune -o -path '*/ui/*' \( -name '*.cpp' -o -name '*.h' \) -print; }
 
-above_store='#include "(imaging|catalogue|intake|browse|app|cli)/'
-above_imaging='#include "(catalogue|intake|browse|app|cli)/'
-above_catalogue='#include "(intake|browse|app|cli)/'
-check "common/ includes only itself"       '#include "(store|imaging|catalogue|intake|browse|app|cli)/' $(core common)
+above_store='#include "(imaging|catalogue|intake|browse|export|app|cli)/'
+above_imaging='#include "(catalogue|intake|browse|export|app|cli)/'
+above_catalogue='#include "(intake|browse|export|app|cli)/'
+check "common/ includes only itself"       '#include "(store|imaging|catalogue|intake|browse|export|app|cli)/' $(core common)
 check "store/ stays below imaging/"       "$above_store"     $(core store)
 check "imaging/ stays below catalogue/"   "$above_imaging"   $(core imaging)
 check "catalogue/ stays below intake/, browse/ and app/" "$above_catalogue" $(core catalogue)
-check "browse/ does not use intake/ or app/" '#include "(intake|app|cli)/' $(core browse)
+check "browse/ does not use intake/, export/ or app/" '#include "(intake|export|app|cli)/' $(core browse)
+check "intake/ stays below export/" '#include "(browse|export|app|cli)/' $(core intake)
+check "export/ stays below app/" '#include "(browse|app|cli)/' $(core export)
 check "core code has no widgets" '#include <(QtWidgets/)?Q(Widget|Dialog|MainWindow|MessageBox|Application|Menu)>|#include "[a-z]+/ui/' \
-  $(core common store imaging catalogue intake browse app cli)
+  $(core common store imaging catalogue intake browse export app cli)
 check "windows never include the Firebird wrapper" '#include "store/fb_database.h"' $(ui)
 check "windows run no statements" '\bTFbQuery\b|\bExecSQL\b|\bSingleValue\b' $(ui)
 check "one RAW extension list: the graphics format registry" '"(cr2|nef|arw|orf|raf|rw2|dng|pef|srw|crw)"' \
-  $(core common store catalogue intake browse app cli) $(ui)
+  $(core common store catalogue intake browse export app cli) $(ui)
 exit $failed

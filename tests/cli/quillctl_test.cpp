@@ -124,10 +124,9 @@ TEST_F(QuillctlTest, FileNamesArePrintedAsTheyAre) {
   const TRun refused = Run({"--archive", archive, "photo", "add", "1", far});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(refused.err.contains(QStringLiteral("longer than the archive keeps"))) << refused.err.toStdString();
-  EXPECT_EQ(QJsonDocument::fromJson(Run({"--archive", archive, "--json", "photo", "list", "1"}).out.toUtf8())
-                .array()
-                .size(),
-            2);
+  EXPECT_EQ(
+      QJsonDocument::fromJson(Run({"--archive", archive, "--json", "photo", "list", "1"}).out.toUtf8()).array().size(),
+      2);
 }
 
 // The catalogue end to end on a fresh archive, as a script would drive it.
@@ -286,7 +285,8 @@ TEST_F(QuillctlTest, ImportPrintsBatchesFailuresAndASummary) {
   }
   const TRun partly = Run(common + QStringList{odd, "--target", target});
   EXPECT_EQ(partly.status, 3) << partly.out.toStdString();
-  EXPECT_TRUE(partly.out.contains(QStringLiteral("Not catalogued: ") + odd + QStringLiteral("/noise.jpg: not a picture")))
+  EXPECT_TRUE(
+      partly.out.contains(QStringLiteral("Not catalogued: ") + odd + QStringLiteral("/noise.jpg: not a picture")))
       << partly.out.toStdString();
   EXPECT_TRUE(partly.out.contains(QStringLiteral("is not valid UTF-8 text"))) << partly.out.toStdString();
   EXPECT_TRUE(partly.out.contains(QStringLiteral("2 failures"))) << partly.out.toStdString();
@@ -393,10 +393,8 @@ TEST_F(QuillctlTest, EveryImportedPhotoIsListedByTheBrowsers) {
   const struct {
     QStringList Args;
   } views[] = {
-      {{"photos", "--item", "Series", "--value", seriesId}},
-      {{"photos", "--item", "Quality", "--value", "4"}},
-      {{"viewer", "--item", "Year/Batch", "--value", batch}},
-      {{"viewer", "--item", "Series", "--value", seriesId}},
+      {{"photos", "--item", "Series", "--value", seriesId}},  {{"photos", "--item", "Quality", "--value", "4"}},
+      {{"viewer", "--item", "Year/Batch", "--value", batch}}, {{"viewer", "--item", "Series", "--value", seriesId}},
       {{"viewer", "--item", "Quality", "--value", "4"}},
   };
   for (const auto& view : views) {
@@ -414,8 +412,136 @@ TEST_F(QuillctlTest, EveryImportedPhotoIsListedByTheBrowsers) {
 
   const struct {
     QStringList Args;
-  } wrong[] = {{{"browse", "pictures"}}, {{"browse", "photos", "--value", "1"}}, {{"browse", "photos", "--item", "Colour"}}};
+  } wrong[] = {
+      {{"browse", "pictures"}}, {{"browse", "photos", "--value", "1"}}, {{"browse", "photos", "--item", "Colour"}}};
   for (const auto& w : wrong) EXPECT_EQ(Run(w.Args).status, 2) << w.Args.join(' ').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// quillctl export on an archive that quillctl itself filled: the album's pictures with their
+// metadata and the watermark text, one line per missing picture, a disc image, and the usage.
+class QuillctlExportTest : public QuillctlTest {
+ protected:
+  void SetUp() override {
+    fArchive = fHome.filePath("a.adb");
+    ASSERT_EQ(Run({"create", fArchive}).status, 0);
+    const TRun imported =
+        Run({"--archive", fArchive, "import", QUILLORA_TESTDATA "/camera-jpeg", "--target", fHome.filePath("images")});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    ASSERT_EQ(Run({"--archive", fArchive, "album", "add", "Holiday"}).status, 0);
+    ASSERT_EQ(Run({"--archive", fArchive, "album", "add-photos", "1", "1", "2", "3"}).status, 0);
+    ASSERT_EQ(Run({"--archive", fArchive, "photo", "tag", "1", "snow"}).status, 0);
+  }
+  QJsonArray AlbumPhotos() {
+    return QJsonDocument::fromJson(Run({"--archive", fArchive, "--json", "album", "photos", "1"}).out.toUtf8()).array();
+  }
+  static QString Meta(const QString& file, const QString& key) {
+    QProcess exiv2;
+    exiv2.start("exiv2", {"-q", "-K", key, "-P", "v", file});
+    exiv2.waitForFinished();
+    return QString::fromUtf8(exiv2.readAllStandardOutput()).trimmed();
+  }
+  QString fArchive;
+};
+
+TEST_F(QuillctlExportTest, AnAlbumGoesOutWithItsMetadataAndAMissingPictureIsNamed) {
+  const QJsonArray photos = AlbumPhotos();
+  ASSERT_EQ(photos.size(), 3);
+  QString tagged, gone;
+  for (const QJsonValue& photo : photos) {
+    if (photo.toObject()["id"].toVariant().toInt() == 1)
+      tagged = photo.toObject()["file"].toString();
+    else
+      gone = photo.toObject()["file"].toString();
+  }
+  ASSERT_TRUE(QFile::remove(gone)) << gone.toStdString();
+
+  const QString out = fHome.filePath("out");
+  const TRun run = Run({"--archive", fArchive, "export", "--album", "1", "--to", out, "--size", "800",
+                        "--watermark-text", "(c) {PHOTOGRAPHER}"});
+  EXPECT_EQ(run.status, 3) << run.err.toStdString();
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("image [" + gone + "] is not found - skipped")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Exported 2 of 3 pictures (1 not found, 0 with errors)")) << run.out.toStdString();
+  const QString first = out + "/Holiday/" + QFileInfo(tagged).fileName();
+  EXPECT_EQ(Meta(first, "Xmp.dc.subject"), "snow");
+  EXPECT_EQ(Meta(first, "Exif.Photo.PixelXDimension"), "800");
+  EXPECT_FALSE(Meta(first, "Exif.Image.Make").isEmpty());
+}
+
+TEST_F(QuillctlExportTest, ADiscImageHoldsTheAlbumFolder) {
+  const QString iso = fHome.filePath("holiday.iso");
+  const TRun run = Run({"--archive", fArchive, "--json", "export", "--album", "1", "--iso", iso, "--size", "300"});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+  const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+  EXPECT_EQ(result["copied"].toInt(), 3);
+  EXPECT_FALSE(result["burnFailed"].toBool());
+  QProcess xorriso;
+  xorriso.start("xorriso", {"-indev", iso, "-find", "/", "-type", "f"});
+  ASSERT_TRUE(xorriso.waitForFinished());
+  const QString listing = QString::fromUtf8(xorriso.readAllStandardOutput());
+  for (const QJsonValue& photo : AlbumPhotos())
+    EXPECT_TRUE(listing.contains("/Holiday/" + QFileInfo(photo.toObject()["file"].toString()).fileName()))
+        << listing.toStdString();
+}
+
+TEST_F(QuillctlExportTest, WrongOptionsAreUsageErrors) {
+  const struct {
+    QStringList args;
+    int status;
+  } cases[] = {
+      {{"export", "--to", "x"}, 2},     // nothing chosen
+      {{"export", "--album", "1"}, 2},  // nowhere to go
+      {{"export", "--album", "1", "--photos", "2", "--to", "x"}, 2},
+      {{"export", "--album", "one", "--to", "x"}, 2},
+      {{"export", "--album", "1", "--to", "x", "--case", "sideways"}, 2},
+      {{"export", "--album", "1", "--to", "x", "--quality", "101"}, 2},
+      {{"export", "--album", "99", "--to", "x"}, 1},  // no such album
+      {{"export", "--album", "1", "--to", "x", "--watermark-image", "/no/logo.png"}, 1},
+  };
+  for (const auto& c : cases) {
+    const TRun r = Run(QStringList{"--archive", fArchive} + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+  }
+}
+
+// A full disk and a read-only folder: each picture that cannot be written is one line and one
+// count, the run goes on, and what was written stays. Needs root to mount the small file systems.
+TEST_F(QuillctlExportTest, AFullDiskAndAReadOnlyFolderAreReportedPictureByPicture) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const QString full = fHome.filePath("full");
+  const QString readOnly = fHome.filePath("readonly");
+  QDir().mkpath(full);
+  QDir().mkpath(readOnly);
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=160k", "tmpfs", full}) != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  ASSERT_EQ(QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", readOnly}), 0);
+  struct Unmount {
+    QStringList folders;
+    ~Unmount() {
+      for (const QString& f : folders) QProcess::execute("umount", {f});
+    }
+  } unmount{{full, readOnly}};
+
+  const TRun filled = Run({"--archive", fArchive, "--json", "export", "--album", "1", "--to", full, "--size", "1600",
+                           "--quality", "100", "--flat"});
+  EXPECT_EQ(filled.status, 3) << filled.err.toStdString();
+  const QJsonObject result = QJsonDocument::fromJson(filled.out.toUtf8()).object();
+  EXPECT_GE(result["invalid"].toInt(), 1);
+  EXPECT_EQ(result["copied"].toInt() + result["invalid"].toInt(), 3);
+  const QStringList log = result["log"].toVariant().toStringList();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const QString& l) { return l.contains("is not written"); }),
+            result["invalid"].toInt())
+      << log.join('\n').toStdString();
+  for (const QJsonValue& file : result["files"].toArray()) EXPECT_TRUE(QFile::exists(file.toString()));
+
+  const TRun refused = Run({"--archive", fArchive, "export", "--album", "1", "--to", readOnly});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.out.count("is not written"), 3) << refused.out.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// What the export controller asks of the web album generator and the album XML writer. The
+// controller drives both album by album and picture by picture; they queue the files they want
+// copied into the run's file list and write their own pages and documents.
+
+#include "intake/export_file_list.h"
+#include "store/export_settings.h"
+
+#include <QString>
+
+#include <functional>
+
+class TAlbumImages;
+struct TAlbumImageItem;
+
+// What an upload sent, against what the export wrote locally.
+struct TUploadCount {
+  int Files = 0;
+  qint64 Bytes = 0;
+  int LocalFiles = 0;
+  qint64 LocalBytes = 0;
+  QString Error;  // the run goes on; the controller reports it
+};
+
+// A line for the run's log; answers true when the user asked to stop.
+using TExportReport = std::function<bool(const QString& item)>;
+
+class IWebExporter {
+ public:
+  virtual ~IWebExporter() = default;
+  // The run's options and where it writes. html: pages are wanted; upload: the web site is.
+  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool html, bool upload) = 0;
+  // Starts an album's pages in directory with the given web layout text. Answers the album's web
+  // address ("" when it has none) for the "  url: " line.
+  virtual QString BeginAlbum(const TAlbumImages& album, const QString& directory, const QString& layout,
+                             TExportFileList& files) = 0;
+  // The picture's page; its pictures go into files. False (and *error): the picture is invalid.
+  virtual bool AddImage(const TAlbumImages& album, const TAlbumImageItem& item, const QString& file,
+                        TExportFileList& files, QString* error) = 0;
+  virtual void EndAlbum(const TAlbumImages& album, TExportFileList& files) = 0;
+  // Sends the album's files to its website.
+  virtual TUploadCount UploadAlbum(const TAlbumImages& album, const TExportFileList& files,
+                                   const TExportReport& report) = 0;
+  // Sends one more file (the album XML) to the website of the last album.
+  virtual TUploadCount UploadFile(const QString& file, const TExportReport& report) = 0;
+};
+
+class IAlbumXmlWriter {
+ public:
+  virtual ~IAlbumXmlWriter() = default;
+  // referencesOnly: no web pages are made, so the document names the pictures the file list
+  // copies and writes none itself.
+  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool referencesOnly) = 0;
+  // Appends the album with its selected pictures whose file was found; the pictures it wants
+  // copied go into files.
+  virtual void AddAlbum(const TAlbumImages& album, const QString& directory, TExportFileList& files,
+                        const TExportReport& report) = 0;
+  // Writes the document so far to path and starts a new one. False (and *error) on failure.
+  virtual bool Save(const QString& path, QString* error) = 0;
+};
