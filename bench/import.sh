@@ -43,62 +43,9 @@ for tool in convert exiv2 djpeg; do
 done
 
 # --- the pictures ----------------------------------------------------------------------------------
-# Made once and kept: a 12-megapixel picture takes ImageMagick seconds. A new generator version
-# starts the folder afresh.
-readonly kGenerator=1
-data=$data_root/import-4000x3000
-if [[ $(cat "$data/.generator" 2>/dev/null) != "$kGenerator" ]]; then
-  rm -rf "$data"
-fi
-mkdir -p "$data"
-echo "$kGenerator" >"$data/.generator"
-
-# Every picture shares one texture (plasma clouds with sensor-like grain), moved by a different
-# offset, under its own gradient and shapes: JPEGs of a camera's typical size, no two alike.
-base=$data/.texture.ppm
-if [[ ! -s $base ]]; then
-  echo "bench_import: making the shared texture (once)"
-  convert -size 4000x3000 -seed 7 plasma:fractal -blur 0x2 -attenuate 0.6 +noise Gaussian -depth 8 "ppm:$base.part"
-  mv "$base.part" "$base"
-fi
-
-make_picture() {
-  local n=$1 data=$2 base=$3
-  local out
-  out=$data/$(printf 'IMG_%04d.jpg' "$n")
-  [[ -s $out ]] && return 0
-  RANDOM=$n
-  local colour=() c
-  for _ in 1 2 3 4 5; do
-    printf -v c '#%02x%02x%02x' $((RANDOM % 256)) $((RANDOM % 256)) $((RANDOM % 256))
-    colour+=("$c")
-  done
-  local dx=$((RANDOM % 4000)) dy=$((RANDOM % 3000)) angle=$((RANDOM % 360)) x0=$((RANDOM % 4000)) x1=$((RANDOM % 4000))
-  local x=$((RANDOM % 3000 + 500)) y=$((RANDOM % 2000 + 500)) r=$((RANDOM % 500 + 150))
-  local rx=$((RANDOM % 2500)) ry=$((RANDOM % 1500))
-  convert "$base" -roll "+$dx+$dy" \
-    \( -size 4000x3000 -define gradient:angle=$angle "gradient:${colour[0]}-${colour[1]}" \) \
-    -compose overlay -composite -compose over \
-    -fill "${colour[2]}" -draw "circle $x,$y $((x + r)),$y" \
-    -fill "${colour[3]}90" -draw "rectangle $rx,$ry $((rx + 1400)),$((ry + 1300))" \
-    -stroke "${colour[4]}" -strokewidth 25 -draw "line $x0,0 $x1,2999" \
-    -quality 92 -sampling-factor 2x2 "$out.part.jpg"
-  exiv2 -M"set Exif.Image.Make Ascii Quillbench" -M"set Exif.Image.Model Ascii Synthetic 12MP" \
-    -M"set Exif.Image.Orientation Short 1" \
-    -M"set Exif.Photo.DateTimeOriginal Ascii 2024:05:17 $(printf '%02d:%02d:%02d' $((8 + n / 3600 % 12)) $((n / 60 % 60)) $((n % 60)))" \
-    -M"set Exif.Photo.ExposureTime Rational 1/$((60 * (1 + n % 8)))" -M"set Exif.Photo.FNumber Rational $((28 + n % 53))/10" \
-    -M"set Exif.Photo.ISOSpeedRatings Short $((100 << (n % 5)))" "$out.part.jpg"
-  mv "$out.part.jpg" "$out"
-}
-export -f make_picture
-
-missing=0
-for ((n = 1; n <= files; n++)); do [[ -s $data/$(printf 'IMG_%04d.jpg' "$n") ]] || missing=$((missing + 1)); done
-if ((missing)); then
-  echo "bench_import: making $missing pictures of 4000 x 3000 in $data (kept for later runs)"
-  rm -f "$data"/*.part.jpg
-  seq 1 "$files" | xargs -P "$(nproc)" -I{} bash -c 'make_picture "$@"' _ {} "$data" "$base"
-fi
+# shellcheck source=bench_lib.sh
+source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
+make_pictures "$files" "$data_root"
 
 # --- the runs --------------------------------------------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_import.XXXXXX")
@@ -124,26 +71,6 @@ if command -v vipsthumbnail >/dev/null; then
 else
   echo "bench_import: vipsthumbnail is missing (scripts/install-deps.sh installs libvips-tools); not timed"
 fi
-
-# One timed run: wall-clock seconds and the processor seconds (user + system) of everything it
-# started; the latter stay meaningful when other work shares the machine.
-declare -A wall=() cpu=()
-timed() {  # name command...
-  local name=$1 times real user sys
-  shift
-  if ! times=$({
-    TIMEFORMAT='%3R %3U %3S'
-    time "$@" >"$work/$name.log" 2>&1
-  } 2>&1); then
-    echo "bench_import: $name failed:" >&2
-    cat "$work/$name.log" >&2
-    exit 1
-  fi
-  read -r real user sys <<<"$times"
-  wall[$name]+="$real "
-  cpu[$name]+="$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') "
-  last=$real
-}
 
 djpeg_each() {
   local f
@@ -174,7 +101,6 @@ for ((round = 1; round <= rounds; round++)); do
   echo "$line djpeg $last s"
 done
 
-median() { tr ' ' '\n' <<<"$1" | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 declare -A wall_median=() cpu_median=()
 echo "$files pictures of 4000 x 3000, medians of $rounds rounds on $(nproc) cores (processor time: user + system):"
 for name in import vipsthumbnail djpeg; do

@@ -408,22 +408,28 @@ void TExportController::QueueImage(TRun& run, TAlbumImages& album, const TAlbumI
   };
   const auto photo = TPersObj::CreateLoaded<TFoto>(item.PhotoId);
   const QString original = photo->Id() == item.PhotoId ? photo->FileName() : QString();
-  if (formats.IsMovie(file)) {
-    add(file, {}, false);
-  } else if (TGraphicsFormatCollection::IsPSD(file)) {
+  QString label;
+  // A movie's album picture is its still; the movie itself is what goes out.
+  if (formats.IsMovie(original) || formats.IsMovie(file)) {
+    const QString movie = formats.IsMovie(file) ? file : TFileLocator::Instance().Locate(original, label);
+    if (!movie.isEmpty()) {
+      add(movie, {}, false);
+      return;
+    }
+  }
+  if (TGraphicsFormatCollection::IsPSD(file)) {
     add(file, QStringLiteral(".jpg"), false);
     if (v.IncludePsd) add(file, {}, true);
-  } else {
-    add(file, {}, false);
-    QString label;
-    if (v.IncludeRAW && formats.IsRaw(original) && !vx_files::SamePath(original, file)) {
-      const QString raw = TFileLocator::Instance().Locate(original, label);
-      if (!raw.isEmpty()) add(raw, {}, true);
-    }
-    if (v.IncludePsd && TGraphicsFormatCollection::IsPSD(original)) {
-      const QString psd = TFileLocator::Instance().Locate(original, label);
-      if (!psd.isEmpty()) add(psd, {}, true);
-    }
+    return;
+  }
+  add(file, {}, false);
+  if (v.IncludeRAW && formats.IsRaw(original) && !vx_files::SamePath(original, file)) {
+    const QString raw = TFileLocator::Instance().Locate(original, label);
+    if (!raw.isEmpty()) add(raw, {}, true);
+  }
+  if (v.IncludePsd && TGraphicsFormatCollection::IsPSD(original)) {
+    const QString psd = TFileLocator::Instance().Locate(original, label);
+    if (!psd.isEmpty()) add(psd, {}, true);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "catalogue/album.h"
 #include "catalogue/dm_album.h"
+#include "catalogue/foto.h"
+#include "raw_dng_support.h"
 #include "common/program_folder.h"
 #include "store/application_settings.h"
 
@@ -134,7 +136,39 @@ TEST_F(ExportControllerTest, AnAlbumGoesOutScaledWithItsMetadataAndEveryStepIsLo
   EXPECT_NE(marked.copy(120, 100, 80, 36), unmarked.copy(120, 100, 80, 36));
 }
 
-TEST_F(ExportControllerTest, FullSizeMovieRawAndRenamedFilesFollowTheirRules) {
+TEST_F(ExportControllerTest, AMovieGoesOutAsItIsAndARawOriginalGoesAlongWhenAsked) {
+  const QString clip = fSources + "/clip.mp4";
+  ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-f", "lavfi", "-i",
+                                         "testsrc=duration=1:size=160x120:rate=5", "-pix_fmt", "yuv420p", clip}),
+            0);
+  const int movie = ImportOne(clip);
+  TTestDng dng;
+  ASSERT_TRUE(dng.Write(fSources + "/shot.dng"));
+  const int raw = ImportOne(fSources + "/shot.dng");
+  const int album = MakeAlbum("Mixed", {movie, raw});
+  TExportValues v = LocalExport(64);
+  v.IncludeRAW = true;
+  Export(v, {album});
+  const QString movieFile = PhotoFile(movie);
+  const QString rawFile = PhotoFile(raw);
+  const QString picture = TPersObj::CreateLoaded<TFoto>(raw)->DefaultFileName();
+  EXPECT_EQ(FilesBelow(fOut),
+            QStringList({"Mixed/" + QFileInfo(movieFile).fileName(), "Mixed/" + QFileInfo(rawFile).fileName(),
+                         "Mixed/" + QFileInfo(picture).fileName()}));
+  QFile in(movieFile), out(fOut + "/Mixed/" + QFileInfo(movieFile).fileName());
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(in.readAll(), out.readAll());
+  EXPECT_EQ(SizeOf(fOut + "/Mixed/" + QFileInfo(picture).fileName()).width(), 64);
+  EXPECT_EQ(fController->Totals().Copied, 3);
+
+  // Without the option the RAW file stays home.
+  TExportValues plain = LocalExport(64);
+  plain.Directory = fDir.filePath("plain");
+  Export(plain, {album});
+  EXPECT_EQ(FilesBelow(plain.Directory).size(), 2);
+}
+
+TEST_F(ExportControllerTest, FullSizeAndRenamedFilesFollowTheirRules) {
   const int a = ImportOne(Camera("Canon_40D.jpg", "a.jpg"));
   const int b = ImportOne(Camera("Nikon_D70.jpg", "b.jpg"));
   const int album = MakeAlbum("Names", {a, b});
