@@ -168,6 +168,26 @@ TEST_F(ExportControllerTest, AMovieGoesOutAsItIsAndARawOriginalGoesAlongWhenAske
   EXPECT_EQ(FilesBelow(plain.Directory).size(), 2);
 }
 
+TEST_F(ExportControllerTest, ALogoThatIsNoPictureIsLeftOutWithALine) {
+  const int a = ImportOne(Camera("Canon_40D.jpg", "a.jpg"));
+  const int album = MakeAlbum("Logo", {a});
+  const QString logo = fDir.filePath("logo.png");
+  {
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  TWatermarkValues marks;
+  marks.ImageWatermark = logo;
+  AppSettings().WatermarkSettings().SetValues(marks);
+  TExportValues v = LocalExport();
+  v.UseWatermarkImage = true;
+  const QStringList log = Export(v, {album});
+  EXPECT_EQ(log.first(), "  watermark image [" + logo + "] cannot be read - left out");
+  EXPECT_EQ(fController->Totals().Copied, 1);
+  EXPECT_EQ(SizeOf(AlbumFolder(album) + QFileInfo(PhotoFile(a)).fileName()), QSize(200, 136));
+}
+
 TEST_F(ExportControllerTest, FullSizeAndRenamedFilesFollowTheirRules) {
   const int a = ImportOne(Camera("Canon_40D.jpg", "a.jpg"));
   const int b = ImportOne(Camera("Nikon_D70.jpg", "b.jpg"));

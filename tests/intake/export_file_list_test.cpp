@@ -146,6 +146,22 @@ TEST_F(ExportFileListTest, ARunRenumbersPerFolderCopiesAndCallsTheBatchFileForIm
   for (int i = 0; i < list.Count(); ++i) EXPECT_TRUE(list.Entry(i)->Done()) << i;
 }
 
+TEST_F(ExportFileListTest, ABatchFileThatHangsIsStoppedAndTheRunGoesOn) {
+  TExportFileList list;
+  list.Add(CameraCopy("src/a.jpg"), Path("out"), {}, false, false, 1, {});
+  list.Add(CameraCopy("src/b.jpg"), Path("out"), {}, false, false, 2, {});
+  // Notes its argument, then hangs; "$1" arrives as one argument whatever it holds.
+  const QString script = Make("hang.sh", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/batch.log\"\nexec sleep 600\n");
+  ASSERT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+  TExportListSettings settings;
+  settings.FullSize = true;
+  settings.ExecuteBatch = true;
+  settings.BatchFile = script;
+  settings.BatchTimeLimitMs = 300;
+  EXPECT_EQ(list.Process(settings, {}), 2);
+  EXPECT_EQ(Content(Path("batch.log")), (Path("out/a.jpg") + '\n' + Path("out/b.jpg") + '\n').toUtf8());
+}
+
 TEST_F(ExportFileListTest, ScaledImagesGoThroughTheWriterAndDoneOnesAreLeftAlone) {
   TExportFileList list;
   list.Add(CameraCopy("src/a.jpg"), Path("out"), {}, false, false, 1, {});
