@@ -1,4 +1,39 @@
-# Shared by the benchmark scripts (sourced): the generated camera-like pictures, timing and medians.
+# Shared by the benchmark scripts (sourced): their options, the generated camera-like pictures,
+# timing and medians.
+
+# parse_options NAME WHAT "$@": the options every picture benchmark takes; sets files, rounds,
+# data_root and quillctl (the quillctl beside the script unless given). WHAT says what the files are.
+parse_options() {
+  local name=$1 what=$2
+  shift 2
+  files=200
+  rounds=3
+  data_root=${QUILLORA_BENCH_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/quillora-bench}
+  quillctl=$(dirname "$(readlink -f "$0")")/quillctl
+  local usage="usage: $name [--files N] [--rounds N] [--data DIR] [--quillctl PATH]
+  --files N       $what (default 200)
+  --rounds N      timed rounds, the three runs alternating (default 3)
+  --data DIR      where the generated pictures are kept between runs
+                  (default \$QUILLORA_BENCH_DATA, else ~/.cache/quillora-bench)
+  --quillctl PATH the program to time (default: the quillctl beside this script)"
+  while (($#)); do
+    case $1 in
+      --files | --rounds | --data | --quillctl)
+        (($# >= 2)) || { echo "$usage" >&2; exit 2; }
+        case $1 in
+          --files) files=$2 ;;
+          --rounds) rounds=$2 ;;
+          --data) data_root=$2 ;;
+          --quillctl) quillctl=$2 ;;
+        esac
+        shift 2
+        ;;
+      -h | --help) echo "$usage"; exit 0 ;;
+      *) echo "$usage" >&2; exit 2 ;;
+    esac
+  done
+  [[ $files =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
+}
 
 # make_pictures FILES DATA_ROOT: makes (once) FILES JPEGs of 4000 x 3000 with EXIF in
 # DATA_ROOT/import-4000x3000 and sets data to that folder.

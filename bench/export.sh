@@ -5,47 +5,15 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-usage() {
-  cat <<'EOF2'
-usage: bench_export [--files N] [--rounds N] [--data DIR] [--quillctl PATH]
-  --files N       pictures to export (default 200)
-  --rounds N      timed rounds, the three runs alternating (default 3)
-  --data DIR      where the generated pictures are kept between runs
-                  (default $QUILLORA_BENCH_DATA, else ~/.cache/quillora-bench)
-  --quillctl PATH the program to time (default: the quillctl beside this script)
-EOF2
-}
-
-files=200
-rounds=3
-data_root=${QUILLORA_BENCH_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/quillora-bench}
-quillctl=$(dirname "$(readlink -f "$0")")/quillctl
-
-while (($#)); do
-  case $1 in
-    --files | --rounds | --data | --quillctl)
-      (($# >= 2)) || { usage >&2; exit 2; }
-      case $1 in
-        --files) files=$2 ;;
-        --rounds) rounds=$2 ;;
-        --data) data_root=$2 ;;
-        --quillctl) quillctl=$2 ;;
-      esac
-      shift 2
-      ;;
-    -h | --help) usage; exit 0 ;;
-    *) usage >&2; exit 2 ;;
-  esac
-done
-[[ $files =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+# shellcheck source=bench_lib.sh
+source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
+parse_options bench_export "pictures to export" "$@"
 
 for tool in convert exiv2 vipsthumbnail; do
   command -v "$tool" >/dev/null || { echo "bench_export: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 "$quillctl" help export >/dev/null 2>&1 || { echo "bench_export: $quillctl has no export command" >&2; exit 1; }
 
-# shellcheck source=bench_lib.sh
-source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
 make_pictures "$files" "$data_root"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_export.XXXXXX")

@@ -121,12 +121,8 @@ TExportListSettings TExportController::ListSettings(const TExportValues& v) cons
 TExportImageWriter TExportController::DefaultImageWriter() {
   TApplicationSettings& app = AppSettings();
   TImageTextStyle text;
-  text.Font = QFont(app.Text(TTextSetting::ImgTextFontName), app.Integer(TIntSetting::ImgTextFontHeight));
-  const TFontStyles styles = app.ImgTextFontStyles();
-  text.Font.setBold(styles.test(fsBold));
-  text.Font.setItalic(styles.test(fsItalic));
-  text.Font.setUnderline(styles.test(fsUnderline));
-  text.Font.setStrikeOut(styles.test(fsStrikeOut));
+  text.Font = SettingsFont(app.Text(TTextSetting::ImgTextFontName), app.Integer(TIntSetting::ImgTextFontHeight),
+                           app.ImgTextFontStyles());
   text.Color = ColorToQColor(app.Color(TColorSetting::ImgTextFontColor));
   text.Alignment = app.Integer(TIntSetting::ImgTextFontAlign);
   const TWatermarkController* watermarks = &fWatermarks;

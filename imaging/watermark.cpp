@@ -20,6 +20,15 @@ QRect WatermarkPlacement(const QSize& area, const QSize& size, int alignment, in
   return QRect(QPoint(x, y), size);
 }
 
+QFont SettingsFont(const QString& name, int points, TFontStyles styles) {
+  QFont font(name, points);
+  font.setBold(styles.test(fsBold));
+  font.setItalic(styles.test(fsItalic));
+  font.setUnderline(styles.test(fsUnderline));
+  font.setStrikeOut(styles.test(fsStrikeOut));
+  return font;
+}
+
 TWatermarkStyle WatermarkStyleOf(const TWatermarkValues& values) {
   TWatermarkStyle style;
   style.ImageFile = values.ImageWatermark;
@@ -32,11 +41,7 @@ TWatermarkStyle WatermarkStyleOf(const TWatermarkValues& values) {
   style.TextHorizontalMargin = values.TextHorizontalMargin;
   style.TextVerticalMargin = values.TextVerticalMargin;
   style.TextOpacity = values.TextOpacity;
-  style.TextFont = QFont(values.TextFontName, values.TextFontSize);
-  style.TextFont.setBold(values.TextFontStyle.test(fsBold));
-  style.TextFont.setItalic(values.TextFontStyle.test(fsItalic));
-  style.TextFont.setUnderline(values.TextFontStyle.test(fsUnderline));
-  style.TextFont.setStrikeOut(values.TextFontStyle.test(fsStrikeOut));
+  style.TextFont = SettingsFont(values.TextFontName, values.TextFontSize, values.TextFontStyle);
   style.TextColor = ColorToQColor(values.TextFontColor);
   return style;
 }

@@ -30,6 +30,9 @@ struct TWatermarkStyle {
   QColor TextColor = Qt::white;
 };
 
+// A font as the settings file keeps one: its name, size in points and styles.
+QFont SettingsFont(const QString& name, int points, TFontStyles styles);
+
 // The style the settings file keeps: the font from its name, size and styles, the colour from the
 // stored colour value.
 TWatermarkStyle WatermarkStyleOf(const TWatermarkValues& values);
