@@ -304,13 +304,15 @@ bool TfrmMain::HandleCommand(const QString& name) {
   } else if (is("acExit")) {
     close();
   } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory") || is("acNewWebsite") ||
-             is("acImageBrowserSettings") || is("acRawSettings") || is("acRepairExifDates")) {
+             is("acImageBrowserSettings") || is("acRawSettings") || is("acWatermarkSettings") ||
+             is("acRepairExifDates")) {
     const auto& dialog = is("acNewBatch")               ? fFactory.NewBatch
                          : is("acNewSeries")            ? fFactory.NewSeries
                          : is("acNewCategory")          ? fFactory.NewCategory
                          : is("acNewWebsite")           ? fFactory.NewWebsite
                          : is("acImageBrowserSettings") ? fFactory.BrowserSettings
                          : is("acRawSettings")          ? fFactory.RawSettings
+                         : is("acWatermarkSettings")    ? fFactory.WatermarkSettings
                                                         : fFactory.RepairExifDates;
     if (!dialog || !fContext) return false;
     dialog(this, fContext->Catalogue());

@@ -15,6 +15,7 @@
 #include "catalogue/ui/frm_locations.h"
 #include "catalogue/ui/frm_reportage.h"
 #include "catalogue/ui/frm_website.h"
+#include "export/ui/frm_watermark_settings.h"
 #include "common/log.h"
 #include "intake/exif_date_repair.h"
 #include "intake/folder_import.h"
@@ -79,8 +80,7 @@ QString ImportFolderWithProgress(QWidget* parent, TCatalogue& catalogue, const Q
   settings.SetTargetSeries(*series);
   if (options.TargetDirectory().trimmed().isEmpty()) {
     QString target = catalogue.Main().DefaultImageFolder();
-    if (target.isEmpty())
-      target = QFileDialog::getExistingDirectory(parent, QStringLiteral("Select target directory"));
+    if (target.isEmpty()) target = QFileDialog::getExistingDirectory(parent, QStringLiteral("Select target directory"));
     if (target.isEmpty()) return {};
     options.SetTargetDirectory(target);
   }
@@ -174,6 +174,9 @@ TWindowFactory DefaultWindowFactory() {
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.Store(options.RawSettings());
     catalogue.Main().SaveImportOptions(options);
+  };
+  factory.WatermarkSettings = [](QWidget* parent, TCatalogue&) {
+    TFrmWatermarkSettings::Execute(parent, AppSettings());
   };
   factory.RepairExifDates = [](QWidget* parent, TCatalogue& catalogue) {
     if (QMessageBox::question(parent, kExifDateRepairTitle,

@@ -26,10 +26,11 @@ struct TWindowFactory {
   std::function<const TArchiveObj*(QWidget* parent, TdmMain& dm)> OpenArchive;
   // The entity dialogs for a new batch, series, category or website, modal.
   std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory, NewWebsite;
-  // The settings dialogs "Image browser settings" and "RAW Processing options", modal; each saves on OK.
-  std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings;
+  // The settings dialogs "Image browser settings", "RAW Processing options" and "Watermark settings",
+  // modal; each saves on OK.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings, WatermarkSettings;
   // "Repair EXIF-dates": asks, repairs and tells the outcome.
-  std::function<void(QWidget*parent, TCatalogue&catalogue)> RepairExifDates;
+  std::function<void(QWidget* parent, TCatalogue& catalogue)> RepairExifDates;
   // The side bar's selection panels; the side bar takes them over. A panel tells about its changes
   // through a DataChanged(QString entity class) signal and reloads through a Refresh() slot.
   std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;
