@@ -305,7 +305,7 @@ bool TfrmMain::HandleCommand(const QString& name) {
     close();
   } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory") || is("acNewWebsite") ||
              is("acImageBrowserSettings") || is("acRawSettings") || is("acWatermarkSettings") ||
-             is("acRepairExifDates")) {
+             is("acWebLayoutSettings") || is("acRepairExifDates")) {
     const auto& dialog = is("acNewBatch")               ? fFactory.NewBatch
                          : is("acNewSeries")            ? fFactory.NewSeries
                          : is("acNewCategory")          ? fFactory.NewCategory
@@ -313,6 +313,7 @@ bool TfrmMain::HandleCommand(const QString& name) {
                          : is("acImageBrowserSettings") ? fFactory.BrowserSettings
                          : is("acRawSettings")          ? fFactory.RawSettings
                          : is("acWatermarkSettings")    ? fFactory.WatermarkSettings
+                         : is("acWebLayoutSettings")    ? fFactory.WebLayoutSettings
                                                         : fFactory.RepairExifDates;
     if (!dialog || !fContext) return false;
     dialog(this, fContext->Catalogue());
@@ -828,10 +829,23 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     const Qt::WindowType type = window->windowType();
     if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
       const QPointer<QWidget> shown(window);
-      for (const int delay : {150, 600})
+      // A busy machine frames late: the later tries catch what the early ones could not see.
+      for (const int delay : {150, 600, 2000})
         QTimer::singleShot(delay, this, [this, shown] {
           if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen()) KeepOnScreen(shown);
         });
+    }
+  }
+  // Framing moves or resizes the window: its frame is known from then on.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType()) {
+    auto* window = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = window->windowType();
+    if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog) && window->isVisible() &&
+        !window->isMaximized() && !window->isFullScreen() && window->frameGeometry() != window->geometry()) {
+      const QPointer<QWidget> moved(window);
+      QTimer::singleShot(0, this, [this, moved] {
+        if (moved && moved->isVisible()) KeepOnScreen(moved);
+      });
     }
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
