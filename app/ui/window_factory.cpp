@@ -15,7 +15,9 @@
 #include "catalogue/ui/frm_locations.h"
 #include "catalogue/ui/frm_reportage.h"
 #include "catalogue/ui/frm_website.h"
+#include "catalogue/ui/web_layout_hook.h"
 #include "export/ui/frm_watermark_settings.h"
+#include "export/ui/frm_web_layout.h"
 #include "common/log.h"
 #include "intake/exif_date_repair.h"
 #include "intake/folder_import.h"
@@ -177,6 +179,11 @@ TWindowFactory DefaultWindowFactory() {
   };
   factory.WatermarkSettings = [](QWidget* parent, TCatalogue&) {
     TFrmWatermarkSettings::Execute(parent, AppSettings());
+  };
+  factory.WebLayoutSettings = [](QWidget* parent, TCatalogue&) { TfrmWebLayout::EditGlobalFile(parent); };
+  // The album and album category dialogs sit below the export windows and reach the layout dialog here.
+  TWebLayoutHook::EditWebLayout = [](QWidget* parent, const QString& layoutText, int categoryId) {
+    return TfrmWebLayout::Edit(parent, layoutText, categoryId);
   };
   factory.RepairExifDates = [](QWidget* parent, TCatalogue& catalogue) {
     if (QMessageBox::question(parent, kExifDateRepairTitle,

@@ -26,9 +26,10 @@ struct TWindowFactory {
   std::function<const TArchiveObj*(QWidget* parent, TdmMain& dm)> OpenArchive;
   // The entity dialogs for a new batch, series, category or website, modal.
   std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory, NewWebsite;
-  // The settings dialogs "Image browser settings", "RAW Processing options" and "Watermark settings",
-  // modal; each saves on OK.
-  std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings, WatermarkSettings;
+  // The settings dialogs "Image browser settings", "RAW Processing options", "Watermark settings" and
+  // "Global Weblayout settings", modal; each saves on OK.
+  std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings, WatermarkSettings,
+      WebLayoutSettings;
   // "Repair EXIF-dates": asks, repairs and tells the outcome.
   std::function<void(QWidget* parent, TCatalogue& catalogue)> RepairExifDates;
   // The side bar's selection panels; the side bar takes them over. A panel tells about its changes

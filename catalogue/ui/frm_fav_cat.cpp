@@ -5,6 +5,7 @@
 #include "catalogue/dm_album.h"
 #include "catalogue/ui/frame_combo_tree.h"
 #include "catalogue/ui/frm_website.h"
+#include "catalogue/ui/web_layout_hook.h"
 #include "catalogue/website.h"
 #include "common/log.h"
 #include "store/database_error.h"
@@ -61,7 +62,7 @@ TfrmFavCat::TfrmFavCat(QWidget* parent, TCatalogue& catalogue, TAlbumCategory* o
                                &TAlbumCategory::InheritDefaults, &TAlbumCategory::SetInheritDefaults)
           .Editor);
   fLayoutCommand = AddCommand(QStringLiteral("Set weblayout defaults"), [this] { EditLayoutDefaults(); });
-  fLayoutCommand->setVisible(false);
+  SetEditLayout(TWebLayoutHook::EditorFor(this));
   fRunWebsite = [](TfrmDefaultDlg& dialog) { return dialog.exec(); };
   fName->installEventFilter(this);
   SetObject(object, mode);

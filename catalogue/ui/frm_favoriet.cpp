@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/ui/frame_combo_tree.h"
 #include "catalogue/ui/frm_fav_cat.h"
+#include "catalogue/ui/web_layout_hook.h"
 #include "common/log.h"
 #include "store/database_error.h"
 
@@ -117,7 +118,7 @@ TfrmFavoriet::TfrmFavoriet(QWidget* parent, TCatalogue& catalogue, TAlbum* objec
 
   fHtmlCommand = AddCommand(QStringLiteral("Edit Html"), [this] { EditHtml(); });
   fLayoutCommand = AddCommand(QStringLiteral("Edit web-layout settings"), [this] { EditLayout(); });
-  fLayoutCommand->setVisible(false);
+  SetEditLayout(TWebLayoutHook::EditorFor(this));
   connect(fPages, &QTabWidget::currentChanged, this, [this] { UpdateCommands(); });
   fRunCategory = [](TfrmDefaultDlg& dialog) { return dialog.exec(); };
   fEditHtml = [this](QString& text) { return EditHtmlSource(this, text); };

@@ -10,6 +10,7 @@
 #include "catalogue/ui/frm_fav_cat.h"
 #include "catalogue/ui/frm_favoriet.h"
 #include "catalogue/ui/frm_website.h"
+#include "catalogue/ui/web_layout_hook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <optional>
 
 namespace {
 
@@ -41,6 +44,28 @@ QStringList Nodes(const TframeComboTree& chooser) {
     nodes << QStringLiteral("%1:%2").arg(TframeComboTree::Level(*it)).arg((*it)->text(0));
   return nodes;
 }
+
+// The layout dialog's hook for one test: it records what it was given and answers answer.
+class TLayoutHookScope {
+ public:
+  explicit TLayoutHookScope(std::optional<QString> answer) {
+    TWebLayoutHook::EditWebLayout = [this, answer](QWidget* parent, const QString& layout, int categoryId) {
+      Parent = parent;
+      Layout = layout;
+      CategoryId = categoryId;
+      return answer;
+    };
+  }
+  ~TLayoutHookScope() { TWebLayoutHook::EditWebLayout = {}; }
+  TLayoutHookScope(const TLayoutHookScope&) = delete;
+  TLayoutHookScope& operator=(const TLayoutHookScope&) = delete;
+
+  QWidget* Parent = nullptr;
+  QString Layout;
+  int CategoryId = 0;
+};
+
+const QString kHookLayout = QStringLiteral("TWebLayout.flayouttype=4\r\nTDetailsLayout.FSize=720\r\n");
 
 class AlbumDialogsTest : public AlbumWindowsTest {
  protected:
@@ -370,6 +395,46 @@ TEST_F(AlbumDialogsTest, ANewWebsiteJoinsTheListChosen) {
   EXPECT_EQ(Count(QStringLiteral("select count(*) from favcat c join website w on w.websiteid = c.websiteid "
                                  "where c.favcatid = 4 and w.name = 'Garden'")),
             1);
+}
+
+TEST_F(AlbumDialogsTest, TheAlbumDialogStoresWhatTheLayoutDialogAnswers) {
+  const struct {
+    const char* Case;
+    std::optional<QString> Answer;
+    QString Stored;
+  } cases[] = {{"OK", kHookLayout, kHookLayout}, {"Cancel", std::nullopt, QStringLiteral("TDetailsLayout.FSize=300")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Exec(QStringLiteral("update favorieten set favlayout = 'TDetailsLayout.FSize=300' where favorietid = 20"));
+    TLayoutHookScope hook(c.Answer);
+    auto album = TPersObj::CreateLoaded<TAlbum>(20);
+    TfrmFavoriet dialog(nullptr, Catalogue(), album.get(), TMode::Modify);
+    ASSERT_TRUE(dialog.EditLayoutAction()->isVisible());
+    dialog.EditLayoutAction()->trigger();
+    EXPECT_EQ(hook.Parent, &dialog);
+    EXPECT_EQ(hook.Layout, QStringLiteral("TDetailsLayout.FSize=300"));
+    EXPECT_EQ(hook.CategoryId, 2);
+    ASSERT_TRUE(dialog.Ok()) << fShown.join('\n').toStdString();
+    EXPECT_EQ(Value(QStringLiteral("select favlayout from favorieten where favorietid = 20")).toString(), c.Stored);
+  }
+}
+
+TEST_F(AlbumDialogsTest, TheCategoryDialogStoresWhatTheLayoutDialogAnswersAsItsDefaults) {
+  Exec(QStringLiteral("update favcat set favcatdefaults = 'TDetailsLayout.FSize=500' where favcatid = 5"));
+  TLayoutHookScope hook(kHookLayout);
+  auto kids = TPersObj::CreateLoaded<TAlbumCategory>(5);
+  TfrmFavCat dialog(nullptr, Catalogue(), kids.get(), TMode::Modify);
+  QAction* command = nullptr;
+  for (QAction* action : dialog.findChildren<QAction*>())
+    if (action->text() == QStringLiteral("Set weblayout defaults")) command = action;
+  ASSERT_NE(command, nullptr);
+  ASSERT_TRUE(command->isVisible());
+  command->trigger();
+  EXPECT_EQ(hook.Parent, &dialog);
+  EXPECT_EQ(hook.Layout, QStringLiteral("TDetailsLayout.FSize=500"));
+  EXPECT_EQ(hook.CategoryId, 4);  // the parent's layouts are the ones to copy
+  ASSERT_TRUE(dialog.Ok()) << fShown.join('\n').toStdString();
+  EXPECT_EQ(Value(QStringLiteral("select favcatdefaults from favcat where favcatid = 5")).toString(), kHookLayout);
 }
 
 }  // namespace
