@@ -327,6 +327,15 @@ int CmdExport(const TGlobalOptions& options, const QStringList& args) {
   return status;
 }
 
+int CmdWebAlbum(const TGlobalOptions& options, const QStringList& args) {
+  TdmMain dm(Credentials());
+  TCatalogue catalogue(dm);
+  if (!OpenArchive(dm, ArchiveOf(options))) return 1;
+  const int status = RunWebAlbum(catalogue, args, options.Json);
+  dm.Disconnect();
+  return status;
+}
+
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
 
 const std::vector<TCommand>& Commands() {
@@ -350,6 +359,10 @@ const std::vector<TCommand>& Commands() {
        "folder, scaled, captioned and watermarked, with their EXIF, description and keywords; --iso writes a disc "
        "image; exit status 3 when pictures were missing or could not be written",
        CmdExport},
+      {"webalbum", kWebAlbumUsage,
+       "write albums as web pages (thumbnail page, a page per photo, frame set for the banner layouts) with "
+       "their pictures; --upload sends them to the website of the album's category by FTP",
+       CmdWebAlbum},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };

@@ -8,6 +8,7 @@
 #include "cli/model_commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "export/dm_web_export.h"
 #include "export/export_controller.h"
 #include "store/application_settings.h"
 #include "store/dm_main.h"
@@ -28,6 +29,9 @@
 #include <unistd.h>
 
 namespace quill::cli {
+
+const char* const kWebAlbumUsage =
+    "webalbum (--album ID... | --category ID) --to DIR [--layout 0-5] [--upload] [--force]";
 
 const char* const kExportUsage =
     "export (--album ID... | --category ID | --photos ID,...) (--to DIR | --iso FILE) [--size N] [--quality Q] "
@@ -57,6 +61,92 @@ void CategoryAlbums(TdmAlbum& albums, int categoryId, std::vector<int>& ids, int
   if (depth > 64) return;  // a loop in damaged data
   for (const TIdName& album : albums.AlbumNames(categoryId)) ids.push_back(album.Id);
   for (int child : albums.CategoryIds(categoryId)) CategoryAlbums(albums, child, ids, depth + 1);
+}
+
+// The albums a command names: a free selection of photos, albums, or the albums of a category and
+// the categories below it (its name becomes the run's caption).
+std::vector<std::unique_ptr<TAlbumImages>> Selection(TCatalogue& catalogue, const std::vector<int>& albumIds,
+                                                     int categoryId, const std::vector<int>& photoIds, TExportValues& v,
+                                                     QString& caption) {
+  TdmAlbum albumData(catalogue.Main());
+  std::vector<std::unique_ptr<TAlbumImages>> albums;
+  if (!photoIds.empty()) {
+    albums.push_back(std::make_unique<TAlbumImages>(QStringLiteral("Selection"), photoIds));
+  } else {
+    std::vector<int> ids = albumIds;
+    if (categoryId > 0) {
+      const auto category = TPersObj::CreateLoaded<TAlbumCategory>(categoryId);
+      if (category->Id() != categoryId)
+        throw std::runtime_error(QStringLiteral("no album category with id %1").arg(categoryId).toStdString());
+      caption = category->DisplayText();
+      v.CategoryId = categoryId;
+      CategoryAlbums(albumData, categoryId, ids);
+      if (ids.empty())
+        throw std::runtime_error(QStringLiteral("album category %1 holds no albums").arg(categoryId).toStdString());
+    }
+    for (int id : ids) albums.push_back(std::make_unique<TAlbumImages>(id));
+  }
+
+  return albums;
+}
+
+// Runs the export and prints its lines, a progress line on a terminal and the summary.
+int Execute(TCatalogue& catalogue, const TExportValues& v, std::vector<std::unique_ptr<TAlbumImages>> albums,
+            const QString& caption, bool json, const QString& iso, IWebExporter* web) {
+  const QString to = v.ClearExportAfter ? QString() : v.Directory;
+  TExportController controller(catalogue.Main());
+  controller.SetWebExporter(web);
+  if (!iso.isEmpty()) controller.SetBurnTarget(QFileInfo(iso).absoluteFilePath());
+  const bool counter = !json && isatty(fileno(stderr));
+  QString album;
+  gInterrupted = false;
+  std::signal(SIGINT, [](int) { gInterrupted = true; });
+  QElapsedTimer clock;
+  clock.start();
+  controller.Run(v, std::move(albums), caption, [&](const TExportController& c) {
+    if (c.LastReport() == TExportController::TReportKind::Message) {
+      if (counter) std::fprintf(stderr, "\r\033[K");
+      if (!json) Out(c.Message());
+    } else if (counter && c.LastReport() == TExportController::TReportKind::Item) {
+      std::fprintf(stderr, "\r\033[K%d/%d %s %s", c.Position(), c.Total(), qPrintable(Printable(c.StatusText())),
+                   qPrintable(Printable(c.ItemText())));
+    }
+    return gInterrupted.load();
+  });
+  std::signal(SIGINT, SIG_DFL);
+  if (counter) std::fprintf(stderr, "\r\033[K");
+  const double seconds = clock.elapsed() / 1000.0;
+  const TExportCounters& totals = controller.Totals();
+  const bool incomplete = totals.NotFound > 0 || totals.Invalid > 0 || controller.BurnFailed();
+  if (json) {
+    QJsonArray files;
+    for (const QString& file : controller.WrittenFiles()) files.append(file);
+    QJsonObject o{{QStringLiteral("directory"), to.isEmpty() ? QString() : controller.ExportDirectory()},
+                  {QStringLiteral("iso"), iso.isEmpty() ? QString() : QFileInfo(iso).absoluteFilePath()},
+                  {QStringLiteral("selected"), totals.Selected},
+                  {QStringLiteral("notFound"), totals.NotFound},
+                  {QStringLiteral("invalid"), totals.Invalid},
+                  {QStringLiteral("copied"), totals.Copied},
+                  {QStringLiteral("burnFailed"), controller.BurnFailed()},
+                  {QStringLiteral("cancelled"), controller.Cancelled()},
+                  {QStringLiteral("files"), files},
+                  {QStringLiteral("log"), QJsonArray::fromStringList(controller.Log())},
+                  {QStringLiteral("seconds"), seconds}};
+    Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
+  } else {
+    Out(QStringLiteral("Exported %1 of %2 pictures (%3 not found, %4 with errors, %5 files written) in %6 s%7")
+            .arg(std::max(0, totals.Selected - totals.NotFound - totals.Invalid))
+            .arg(totals.Selected)
+            .arg(totals.NotFound)
+            .arg(totals.Invalid)
+            .arg(controller.WrittenFiles().size())
+            .arg(seconds, 0, 'f', 1)
+            .arg(iso.isEmpty()             ? QString()
+                 : controller.BurnFailed() ? QStringLiteral("; the disc image was not written")
+                                           : QStringLiteral("; disc image ") + QFileInfo(iso).absoluteFilePath()));
+    if (controller.Cancelled()) Out(QStringLiteral("Stopped on request: the remaining pictures were not exported."));
+  }
+  return incomplete ? kFinishedWithFailures : 0;
 }
 
 }  // namespace
@@ -115,77 +205,34 @@ int RunExport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   }
   AppSettings().WatermarkSettings().SetValues(marks);
 
-  TdmAlbum albumData(catalogue.Main());
-  std::vector<std::unique_ptr<TAlbumImages>> albums;
   QString caption;
-  if (!photoIds.empty()) {
-    albums.push_back(std::make_unique<TAlbumImages>(QStringLiteral("Selection"), photoIds));
-  } else {
-    std::vector<int> ids = albumIds;
-    if (categoryId > 0) {
-      const auto category = TPersObj::CreateLoaded<TAlbumCategory>(categoryId);
-      if (category->Id() != categoryId)
-        throw std::runtime_error(QStringLiteral("no album category with id %1").arg(categoryId).toStdString());
-      caption = category->DisplayText();
-      v.CategoryId = categoryId;
-      CategoryAlbums(albumData, categoryId, ids);
-      if (ids.empty())
-        throw std::runtime_error(QStringLiteral("album category %1 holds no albums").arg(categoryId).toStdString());
-    }
-    for (int id : ids) albums.push_back(std::make_unique<TAlbumImages>(id));
-  }
+  std::vector<std::unique_ptr<TAlbumImages>> albums = Selection(catalogue, albumIds, categoryId, photoIds, v, caption);
+  return Execute(catalogue, v, std::move(albums), caption, json, iso, {});
+}
 
-  TExportController controller(catalogue.Main());
-  if (!iso.isEmpty()) controller.SetBurnTarget(QFileInfo(iso).absoluteFilePath());
-  const bool counter = !json && isatty(fileno(stderr));
-  QString album;
-  gInterrupted = false;
-  std::signal(SIGINT, [](int) { gInterrupted = true; });
-  QElapsedTimer clock;
-  clock.start();
-  controller.Run(v, std::move(albums), caption, [&](const TExportController& c) {
-    if (c.LastReport() == TExportController::TReportKind::Message) {
-      if (counter) std::fprintf(stderr, "\r\033[K");
-      if (!json) Out(c.Message());
-    } else if (counter && c.LastReport() == TExportController::TReportKind::Item) {
-      std::fprintf(stderr, "\r\033[K%d/%d %s %s", c.Position(), c.Total(), qPrintable(Printable(c.StatusText())),
-                   qPrintable(Printable(c.ItemText())));
-    }
-    return gInterrupted.load();
-  });
-  std::signal(SIGINT, SIG_DFL);
-  if (counter) std::fprintf(stderr, "\r\033[K");
-  const double seconds = clock.elapsed() / 1000.0;
-  const TExportCounters& totals = controller.Totals();
-  const bool incomplete = totals.NotFound > 0 || totals.Invalid > 0 || controller.BurnFailed();
-  if (json) {
-    QJsonArray files;
-    for (const QString& file : controller.WrittenFiles()) files.append(file);
-    QJsonObject o{{QStringLiteral("directory"), to.isEmpty() ? QString() : controller.ExportDirectory()},
-                  {QStringLiteral("iso"), iso.isEmpty() ? QString() : QFileInfo(iso).absoluteFilePath()},
-                  {QStringLiteral("selected"), totals.Selected},
-                  {QStringLiteral("notFound"), totals.NotFound},
-                  {QStringLiteral("invalid"), totals.Invalid},
-                  {QStringLiteral("copied"), totals.Copied},
-                  {QStringLiteral("burnFailed"), controller.BurnFailed()},
-                  {QStringLiteral("cancelled"), controller.Cancelled()},
-                  {QStringLiteral("files"), files},
-                  {QStringLiteral("log"), QJsonArray::fromStringList(controller.Log())},
-                  {QStringLiteral("seconds"), seconds}};
-    Out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
-  } else {
-    Out(QStringLiteral("Exported %1 of %2 pictures (%3 not found, %4 with errors) in %5 s%6")
-            .arg(totals.Copied)
-            .arg(totals.Selected)
-            .arg(totals.NotFound)
-            .arg(totals.Invalid)
-            .arg(seconds, 0, 'f', 1)
-            .arg(iso.isEmpty()             ? QString()
-                 : controller.BurnFailed() ? QStringLiteral("; the disc image was not written")
-                                           : QStringLiteral("; disc image ") + QFileInfo(iso).absoluteFilePath()));
-    if (controller.Cancelled()) Out(QStringLiteral("Stopped on request: the remaining pictures were not exported."));
-  }
-  return incomplete ? kFinishedWithFailures : 0;
+int RunWebAlbum(TCatalogue& catalogue, const QStringList& arguments, bool json) {
+  QStringList args = arguments;
+  TExportValues v;
+  const std::vector<int> albumIds = Ids(TextOptions(args, QStringLiteral("--album")), QStringLiteral("--album"));
+  const int categoryId = NumberOption(args, QStringLiteral("--category"), 1, INT_MAX, -1);
+  const QString to = TextOption(args, QStringLiteral("--to"), {});
+  const int layout = NumberOption(args, QStringLiteral("--layout"), 0, 5, -1);
+  const bool upload = FlagOption(args, QStringLiteral("--upload"));
+  v.ForceImages = v.ForceHtml = FlagOption(args, QStringLiteral("--force"));
+  RefuseUnknownOptions(args);
+  if (!args.isEmpty()) throw TUsageError(QStringLiteral("unexpected argument %1").arg(args.first()));
+  if (int(!albumIds.empty()) + int(categoryId > 0) != 1)
+    throw TUsageError(QStringLiteral("give one of --album or --category"));
+  if (to.isEmpty()) throw TUsageError(QStringLiteral("give --to DIR"));
+  v.Directory = QDir(to).absolutePath();
+  v.ExportDestinations.set(edLocalDisk).set(edHtml);
+  if (upload) v.ExportDestinations.set(edWebSite);
+  v.IncludeImages = v.IncludeThumbnails = true;
+  QString caption;
+  std::vector<std::unique_ptr<TAlbumImages>> albums = Selection(catalogue, albumIds, categoryId, {}, v, caption);
+  TdmWebExport web;
+  web.SetLayoutType(layout);
+  return Execute(catalogue, v, std::move(albums), caption, json, {}, &web);
 }
 
 }  // namespace quill::cli

@@ -10,9 +10,13 @@ class TCatalogue;
 namespace quill::cli {
 
 extern const char* const kExportUsage;
+extern const char* const kWebAlbumUsage;
 
 // args: the options of kExportUsage. Exit status 3 when the run finished but pictures were missing,
 // could not be written, or the disc image failed.
 int RunExport(TCatalogue& catalogue, const QStringList& args, bool json);
+// quillctl webalbum: the albums' web pages with their pictures, uploaded to their websites with
+// --upload.
+int RunWebAlbum(TCatalogue& catalogue, const QStringList& args, bool json);
 
 }  // namespace quill::cli

@@ -27,7 +27,7 @@
 // offscreen platform: no display needed).
 static bool DrawsText(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "export") == 0) return true;
+    if (std::strcmp(argv[i], "export") == 0 || std::strcmp(argv[i], "webalbum") == 0) return true;
   return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/dm_album.h"
 #include "catalogue/foto.h"
-#include "common/program_folder.h"
+#include "store/web_layout.h"
 #include "store/database_error.h"
 
 #include <QFile>
@@ -89,8 +89,7 @@ QString TAlbumImages::LayoutText() const {
 }
 
 QString TAlbumImages::DefaultLayoutText() {
-  // Named after the main program, whichever program of the folder asks.
-  QFile file(ProgramFile(QStringLiteral("quill4.wls")));
+  QFile file(TWebLayout::DefaultFile());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }

@@ -4,6 +4,7 @@
 #include "catalogue/dm_album.h"
 #include "catalogue/foto.h"
 #include "common/file_locator.h"
+#include "common/log.h"
 #include "common/program_folder.h"
 #include "common/vx_files.h"
 #include "imaging/graphics_format_collection.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <set>
 
 namespace {
 
@@ -118,13 +121,19 @@ TExportListSettings TExportController::ListSettings(const TExportValues& v) cons
   return list;
 }
 
-TExportImageWriter TExportController::DefaultImageWriter() {
+TExportImageStyle TExportController::ImageStyle() const {
   TApplicationSettings& app = AppSettings();
-  TImageTextStyle text;
-  text.Font = SettingsFont(app.Text(TTextSetting::ImgTextFontName), app.Integer(TIntSetting::ImgTextFontHeight),
-                           app.ImgTextFontStyles());
-  text.Color = ColorToQColor(app.Color(TColorSetting::ImgTextFontColor));
-  text.Alignment = app.Integer(TIntSetting::ImgTextFontAlign);
+  TExportImageStyle style;
+  style.Text.Font = SettingsFont(app.Text(TTextSetting::ImgTextFontName), app.Integer(TIntSetting::ImgTextFontHeight),
+                                 app.ImgTextFontStyles());
+  style.Text.Color = ColorToQColor(app.Color(TColorSetting::ImgTextFontColor));
+  style.Text.Alignment = app.Integer(TIntSetting::ImgTextFontAlign);
+  style.Watermarks = &fWatermarks;
+  return style;
+}
+
+TExportImageWriter TExportController::DefaultImageWriter() {
+  const TImageTextStyle text = ImageStyle().Text;
   const TWatermarkController* watermarks = &fWatermarks;
   return [text, watermarks](const TExportImageJob& job, QString* error) {
     TSaveImageOptions options;
@@ -233,7 +242,8 @@ void TExportController::Run(const TExportValues& settings, std::vector<std::uniq
     Report(TReportKind::Message, QStringLiteral("  web pages cannot be made by this program yet - left out"));
   if (run.Xml && !fXmlWriter)
     Report(TReportKind::Message, QStringLiteral("  the album XML cannot be made by this program yet - left out"));
-  if (fWebExporter && (run.Html || run.Web)) fWebExporter->Prepare(v, fExportDirectory, run.Html, run.Web);
+  if (fWebExporter && (run.Html || run.Web))
+    fWebExporter->Prepare(v, fExportDirectory, run.Html, run.Web, ImageStyle());
   if (fXmlWriter && run.Xml) fXmlWriter->Prepare(v, fExportDirectory, !(run.Html || run.Web));
   Step();
 
@@ -344,12 +354,10 @@ void TExportController::ExportAlbum(TRun& run, TAlbumImages& album, int previous
   Report(TReportKind::Message, QStringLiteral("  %1 images not found").arg(fAlbum.NotFound), 2);
   Report(TReportKind::Message, QStringLiteral("  %1 images with errors").arg(fAlbum.Invalid), 2);
   if (web) {
-    fWebExporter->EndAlbum(album, files);
-    if (run.Web) {
-      Report(TReportKind::Status, QStringLiteral("Album [%1]: Upload images").arg(name));
-      Upload(
-          fWebExporter->UploadAlbum(album, {}, [this](const QString& item) { return Report(TReportKind::Item, item); }),
-          fAlbum, 2);
+    for (const TWebImageError& failed : fWebExporter->EndAlbum(album, files)) {
+      ++fAlbum.Invalid;
+      Report(TReportKind::Message, QStringLiteral("  image [%1] is invalid - skipped").arg(failed.Source), 2);
+      ::Log(QStringLiteral("TExportController.Run"), failed.Source + QStringLiteral(": ") + failed.Reason);
     }
   }
   if (run.Xml && fXmlWriter) {
@@ -376,12 +384,12 @@ void TExportController::ExportAlbum(TRun& run, TAlbumImages& album, int previous
     fAlbum.Copied = copied;
     Report(TReportKind::Message, QStringLiteral("  %1 files copied").arg(copied), 2);
   }
-  if (web && files.Count() > 0) {
-    Report(TReportKind::Status, QStringLiteral("Upload files"));
-    if (run.Web)
-      Upload(fWebExporter->UploadAlbum(album, files,
-                                       [this](const QString& item) { return Report(TReportKind::Item, item); }),
-             fAlbum, 2);
+  // One upload per album, once its pages, pictures and copied files are all there.
+  if (web && run.Web && !fCancelled) {
+    Report(TReportKind::Status, QStringLiteral("Album [%1]: Upload images").arg(name));
+    Upload(fWebExporter->UploadAlbum(album, files,
+                                     [this](const QString& item) { return Report(TReportKind::Item, item); }),
+           fAlbum, 2);
   }
   if (run.Disc) run.BurnList.Append(files);
   files.Clear();
@@ -430,6 +438,10 @@ void TExportController::QueueImage(TRun& run, TAlbumImages& album, const TAlbumI
 }
 
 int TExportController::CopyFiles(TRun& run, TExportFileList& files) {
+  // Files the web album or the XML writer wrote themselves are theirs, not copies.
+  std::set<const TExportFileInfo*> written;
+  for (int i = 0; i < files.Count(); ++i)
+    if (files.Entry(i)->Done()) written.insert(files.Entry(i));
   int copied = 0;
   files.Process(run.List, fImageWriter, [&](TExportFileInfo& file) {
     const QString target = file.TargetPath();
@@ -440,7 +452,7 @@ int TExportController::CopyFiles(TRun& run, TExportFileList& files) {
       Report(TReportKind::Message, QStringLiteral("  copy files to directory: ") + folder, 2);
     }
     if (file.Done()) {
-      ++copied;
+      if (!written.count(&file)) ++copied;
       fWritten << target;
     } else {
       ++fAlbum.Invalid;
@@ -562,10 +574,10 @@ QString TExportController::Upload(const TUploadCount& count, TExportCounters& in
   into.KbUploaded += count.Bytes / 1024;
   if (!count.Error.isEmpty()) Report(TReportKind::Message, QStringLiteral("  ") + count.Error, level);
   Report(TReportKind::Message, QStringLiteral("  %1 files uploaded").arg(count.Files), level);
-  if (count.Bytes != count.LocalBytes) {
-    Report(TReportKind::Message, QStringLiteral("  %1 Kb difference").arg((count.LocalBytes - count.Bytes) / 1024),
+  if (count.Bytes != count.RemovedBytes) {
+    Report(TReportKind::Message, QStringLiteral("  %1 Kb difference").arg((count.Bytes - count.RemovedBytes) / 1024),
            level);
-    Report(TReportKind::Message, QStringLiteral("  %1 files difference").arg(count.LocalFiles - count.Files), level);
+    Report(TReportKind::Message, QStringLiteral("  %1 files difference").arg(count.Files - count.RemovedFiles), level);
   }
   return count.Error;
 }

@@ -113,6 +113,8 @@ class TExportController {
   void ClearAfter(TRun& run);
   TExportListSettings ListSettings(const TExportValues& settings) const;
   TExportImageWriter DefaultImageWriter();
+  // The application's image text and this run's watermarks.
+  TExportImageStyle ImageStyle() const;
   // Reports an upload's lines and counts it into into; answers its error.
   QString Upload(const TUploadCount& count, TExportCounters& into, int level);
 

@@ -3,33 +3,48 @@
 // controller drives both album by album and picture by picture; they queue the files they want
 // copied into the run's file list and write their own pages and documents.
 
+#include "imaging/save_image.h"
 #include "intake/export_file_list.h"
 #include "store/export_settings.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TAlbumImages;
 struct TAlbumImageItem;
 
-// What an upload sent, against what the export wrote locally.
+// What an upload sent, against what it found on the server and removed there.
 struct TUploadCount {
   int Files = 0;
   qint64 Bytes = 0;
-  int LocalFiles = 0;
-  qint64 LocalBytes = 0;
+  int RemovedFiles = 0;
+  qint64 RemovedBytes = 0;
   QString Error;  // the run goes on; the controller reports it
+};
+
+// A picture the web album could not write, found when the album's pages are finished.
+struct TWebImageError {
+  QString Source;
+  QString Reason;
 };
 
 // A line for the run's log; answers true when the user asked to stop.
 using TExportReport = std::function<bool(const QString& item)>;
 
+// How the run draws pictures: the image text's font and place, and the watermarks.
+struct TExportImageStyle {
+  TImageTextStyle Text;
+  const TWatermarkController* Watermarks = nullptr;
+};
+
 class IWebExporter {
  public:
   virtual ~IWebExporter() = default;
   // The run's options and where it writes. html: pages are wanted; upload: the web site is.
-  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool html, bool upload) = 0;
+  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool html, bool upload,
+                       const TExportImageStyle& style) = 0;
   // Starts an album's pages in directory with the given web layout text. Answers the album's web
   // address ("" when it has none) for the "  url: " line.
   virtual QString BeginAlbum(const TAlbumImages& album, const QString& directory, const QString& layout,
@@ -37,8 +52,9 @@ class IWebExporter {
   // The picture's page; its pictures go into files. False (and *error): the picture is invalid.
   virtual bool AddImage(const TAlbumImages& album, const TAlbumImageItem& item, const QString& file,
                         TExportFileList& files, QString* error) = 0;
-  virtual void EndAlbum(const TAlbumImages& album, TExportFileList& files) = 0;
-  // Sends the album's files to its website.
+  // Writes the album's remaining pages and waits for its pictures; answers those that failed.
+  virtual std::vector<TWebImageError> EndAlbum(const TAlbumImages& album, TExportFileList& files) = 0;
+  // Sends what the album wrote, and the files of the list that are done, to its website.
   virtual TUploadCount UploadAlbum(const TAlbumImages& album, const TExportFileList& files,
                                    const TExportReport& report) = 0;
   // Sends one more file (the album XML) to the website of the last album.

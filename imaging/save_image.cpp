@@ -127,48 +127,86 @@ QSize ScaledToSide(const QSize& size, int side) {
   return QSize(std::max(1, int(std::lround(double(size.width()) * side / size.height()))), side);
 }
 
-bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options, QString* error) {
+namespace {
+
+// The full-size copy that changes nothing in the picture: no scaling, text or watermark, and the
+// source's own format.
+bool IsPlainCopy(const QString& source, const TSaveImageTarget& target) {
+  const TSaveImageOptions& o = target.Options;
+  return o.FullSize && o.ImageText.isEmpty() && !o.WatermarkText && !o.WatermarkImage &&
+         TGraphicsFormatCollection::ExtOf(source) == TGraphicsFormatCollection::ExtOf(target.Path);
+}
+
+bool CopyPlain(const QString& source, const TSaveImageTarget& target, QString* error) {
+  const QString& path = target.Path;
+  if (QFileInfo::exists(path) && !QFile::remove(path))
+    return Fail(error, QStringLiteral("cannot replace %1").arg(path));
+  if (!QFile::copy(source, path)) return Fail(error, QStringLiteral("cannot copy %1 to %2").arg(source, path));
+  // The copy is writable even when the source was not; its pixels stay untouched.
+  QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+  const QByteArray copied = WriterFormat(TGraphicsFormatCollection::ExtOf(path));
+  if (copied == "jpeg" || copied == "tiff") WriteDescription(path, target.Options);
+  return true;
+}
+
+// One target drawn from the decoded picture.
+bool Render(const QString& source, const QImage& decoded, const TSaveImageTarget& target, QString* error) {
+  const TSaveImageOptions& options = target.Options;
   const QString sourceExt = TGraphicsFormatCollection::ExtOf(source);
-  const QString targetExt = TGraphicsFormatCollection::ExtOf(target);
-  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-    return Fail(error, QStringLiteral("cannot make the folder of %1").arg(target));
-  if (!QFileInfo(source).isFile()) return Fail(error, QStringLiteral("%1 not found").arg(source));
-
-  const bool watermarks = options.WatermarkText || options.WatermarkImage;
-  if (options.FullSize && options.ImageText.isEmpty() && !watermarks && sourceExt == targetExt) {
-    // Nothing changes in the picture: the file goes as it is.
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-      return Fail(error, QStringLiteral("cannot replace %1").arg(target));
-    if (!QFile::copy(source, target)) return Fail(error, QStringLiteral("cannot copy %1 to %2").arg(source, target));
-    // The copy is writable even when the source was not; its pixels stay untouched.
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    const QByteArray copied = WriterFormat(targetExt);
-    if (copied == "jpeg" || copied == "tiff") WriteDescription(target, options);
-    return true;
-  }
-
+  const QString targetExt = TGraphicsFormatCollection::ExtOf(target.Path);
   const QByteArray format =
       WriterFormat(sourceExt == targetExt && !WriterFormat(sourceExt).isEmpty() ? sourceExt : targetExt);
-  if (format.isEmpty()) return Fail(error, QStringLiteral("%1: no picture format for \"%2\"").arg(target, targetExt));
-
-  const int side = SaveImageSide(options.Size);
-  QString readError;
-  QImage image = ReadPictureFor(source, options.FullSize ? 0 : side, nullptr, &readError);
-  if (image.isNull()) return Fail(error, QStringLiteral("%1: %2").arg(source, readError));
+  if (format.isEmpty())
+    return Fail(error, QStringLiteral("%1: no picture format for \"%2\"").arg(target.Path, targetExt));
+  QImage image = decoded;
   if (!options.FullSize) {
+    const int side = SaveImageSide(options.Size);
     image = Sharpened(image.scaled(ScaledToSide(image.size(), side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
   if (!options.ImageText.isEmpty()) DrawImageText(image, options.ImageText, options.TextStyle);
-  if (watermarks && options.Watermarks)
+  if ((options.WatermarkText || options.WatermarkImage) && options.Watermarks)
     options.Watermarks->Apply(image, options.WatermarkText, options.WatermarkTextValue, options.WatermarkImage);
 
   const int quality = options.Quality > 0 ? std::min(options.Quality, 100) : kDefaultQuality;
-  if (!SavePicture(image, target, format, quality, error)) return false;
+  if (!SavePicture(image, target.Path, format, quality, error)) return false;
   const bool jpegToJpeg = format == "jpeg" && WriterFormat(sourceExt) == "jpeg";
-  if (options.KeepExif && jpegToJpeg && !CarryExif(source, target, image.size())) {
+  if (options.KeepExif && jpegToJpeg && !CarryExif(source, target.Path, image.size())) {
     // The picture matters more than its metadata: written again without it.
-    if (!SavePicture(image, target, format, quality, error)) return false;
+    if (!SavePicture(image, target.Path, format, quality, error)) return false;
   }
-  if (format == "jpeg" || format == "tiff") WriteDescription(target, options);
+  if (format == "jpeg" || format == "tiff") WriteDescription(target.Path, options);
+  return true;
+}
+
+}  // namespace
+
+bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options, QString* error) {
+  return SaveImages(source, {{target, options}}, error);
+}
+
+bool SaveImages(const QString& source, const std::vector<TSaveImageTarget>& targets, QString* error) {
+  for (const TSaveImageTarget& target : targets)
+    if (!QDir().mkpath(QFileInfo(target.Path).absolutePath()))
+      return Fail(error, QStringLiteral("cannot make the folder of %1").arg(target.Path));
+  if (!QFileInfo(source).isFile()) return Fail(error, QStringLiteral("%1 not found").arg(source));
+
+  // Decoded once, at the largest size any target asks (0: full size).
+  int side = -1;
+  for (const TSaveImageTarget& target : targets) {
+    if (IsPlainCopy(source, target)) continue;
+    const int wanted = target.Options.FullSize ? 0 : SaveImageSide(target.Options.Size);
+    side = side < 0 ? wanted : (side == 0 || wanted == 0 ? 0 : std::max(side, wanted));
+  }
+  QImage decoded;
+  if (side >= 0) {
+    QString readError;
+    decoded = ReadPictureFor(source, side, nullptr, &readError);
+    if (decoded.isNull()) return Fail(error, QStringLiteral("%1: %2").arg(source, readError));
+  }
+  for (const TSaveImageTarget& target : targets) {
+    const bool ok =
+        IsPlainCopy(source, target) ? CopyPlain(source, target, error) : Render(source, decoded, target, error);
+    if (!ok) return false;
+  }
   return true;
 }

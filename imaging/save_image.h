@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TWatermarkController;
 
 // The line of text under a picture ("image text"): the application's image-text font and colour,
@@ -57,3 +59,11 @@ QSize ScaledToSide(const QSize& size, int side);
 // then be missing, never half written.
 bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options,
                QString* error = nullptr);
+
+struct TSaveImageTarget {
+  QString Path;
+  TSaveImageOptions Options;
+};
+// Several pictures of one source (a web album's large picture and thumbnail), the source decoded
+// once at the largest size asked. Stops at the first that fails.
+bool SaveImages(const QString& source, const std::vector<TSaveImageTarget>& targets, QString* error = nullptr);

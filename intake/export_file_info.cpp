@@ -1,5 +1,6 @@
 #include "intake/export_file_info.h"
 
+#include "catalogue/dm_template.h"
 #include "catalogue/foto.h"
 #include "common/vx_files.h"
 #include "common/vx_utils.h"
@@ -57,17 +58,7 @@ QString TExportFileInfo::ExpandTemplate(const QString& text, int sequenceNumber)
 }
 
 QString TExportFileInfo::ExpandTemplate(const QString& text, int sequenceNumber, const TFoto* photo) {
-  if (!photo) return text;
-  const QChar t = vx_utils::TimeSeparator();
-  const QString time = QStringLiteral("HH%1mm%1ss").arg(t);
-  QString result = text;
-  result.replace(QStringLiteral("{PHOTOGRAPHER}"), photo->Photographer(), Qt::CaseInsensitive);
-  result.replace(QStringLiteral("{DATE}"), photo->ExifDate().date().toString(vx_utils::SystemDateFormat()),
-                 Qt::CaseInsensitive);
-  result.replace(QStringLiteral("{TIME}"), photo->ExifTime().time().toString(time), Qt::CaseInsensitive);
-  result.replace(QStringLiteral("{SEQNO}"), QString::number(sequenceNumber), Qt::CaseInsensitive);
-  result.replace(QStringLiteral("{FILENAME}"), FileNameOf(photo->DefaultFileName()), Qt::CaseInsensitive);
-  return result;
+  return photo ? TdmTemplate::Fill(text, TdmTemplate::PhotoValues(*photo, sequenceNumber)) : text;
 }
 
 void TExportFileInfo::RenameToNumbered(const QString& prefixTemplate, int digits, int sequenceNumber) {

@@ -465,7 +465,8 @@ TEST_F(QuillctlExportTest, AnAlbumGoesOutWithItsMetadataAndAMissingPictureIsName
   EXPECT_EQ(run.status, 3) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("image [" + gone + "] is not found - skipped")) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains("Exported 2 of 3 pictures (1 not found, 0 with errors)")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Exported 2 of 3 pictures (1 not found, 0 with errors, 2 files written)"))
+      << run.out.toStdString();
   const QString first = out + "/Holiday/" + QFileInfo(tagged).fileName();
   EXPECT_EQ(Meta(first, "Xmp.dc.subject"), "snow");
   EXPECT_EQ(Meta(first, "Exif.Photo.PixelXDimension"), "800");
@@ -486,6 +487,23 @@ TEST_F(QuillctlExportTest, ADiscImageHoldsTheAlbumFolder) {
   for (const QJsonValue& photo : AlbumPhotos())
     EXPECT_TRUE(listing.contains("/Holiday/" + QFileInfo(photo.toObject()["file"].toString()).fileName()))
         << listing.toStdString();
+}
+
+TEST_F(QuillctlExportTest, AWebAlbumIsAGalleryWithAPagePerPhoto) {
+  const QString web = fHome.filePath("web");
+  const TRun run = Run({"--archive", fArchive, "webalbum", "--album", "1", "--to", web, "--layout", "4"});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString() << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Exported 3 of 3 pictures")) << run.out.toStdString();
+  QFile index(web + "/Holiday/index.html");
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QByteArray gallery = index.readAll();
+  for (const QJsonValue& photo : AlbumPhotos()) {
+    const QString base = QFileInfo(photo.toObject()["file"].toString()).completeBaseName();
+    EXPECT_TRUE(gallery.contains(("SRC=\"" + base + "_s.jpg\"").toUtf8())) << base.toStdString();
+    for (const QString& file : {base + ".html", base + "_l.jpg", base + "_s.jpg"})
+      EXPECT_TRUE(QFile::exists(web + "/Holiday/" + file)) << file.toStdString();
+  }
+  EXPECT_EQ(Run({"--archive", fArchive, "webalbum", "--album", "1", "--to", web, "--layout", "6"}).status, 2);
 }
 
 TEST_F(QuillctlExportTest, WrongOptionsAreUsageErrors) {

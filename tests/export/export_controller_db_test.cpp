@@ -375,7 +375,8 @@ TEST_F(ExportControllerTest, ACancelStopsThePictureWorkAndTheRunStillEndsWithIts
 // Records what the controller asks of a web album generator: the seam the web album plugs into.
 class RecordingWebExporter : public IWebExporter {
  public:
-  void Prepare(const TExportValues&, const QString& exportDirectory, bool html, bool upload) override {
+  void Prepare(const TExportValues&, const QString& exportDirectory, bool html, bool upload,
+               const TExportImageStyle&) override {
     calls << QStringLiteral("prepare %1 %2").arg(html).arg(upload);
   }
   QString BeginAlbum(const TAlbumImages& album, const QString&, const QString&, TExportFileList&) override {
@@ -391,7 +392,10 @@ class RecordingWebExporter : public IWebExporter {
     }
     return true;
   }
-  void EndAlbum(const TAlbumImages& album, TExportFileList&) override { calls << "end " + album.Album().DisplayText(); }
+  std::vector<TWebImageError> EndAlbum(const TAlbumImages& album, TExportFileList&) override {
+    calls << "end " + album.Album().DisplayText();
+    return {};
+  }
   TUploadCount UploadAlbum(const TAlbumImages&, const TExportFileList&, const TExportReport&) override { return {}; }
   TUploadCount UploadFile(const QString&, const TExportReport&) override { return {}; }
   QStringList calls;
