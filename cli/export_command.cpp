@@ -31,7 +31,7 @@
 namespace quill::cli {
 
 const char* const kWebAlbumUsage =
-    "webalbum (--album ID... | --category ID) --to DIR [--layout 0-5] [--upload] [--force]";
+    "webalbum (--album ID... | --category ID) --to DIR [--layout 0-5] [--large N] [--thumbnail N] [--upload] [--force]";
 
 const char* const kExportUsage =
     "export (--album ID... | --category ID | --photos ID,...) (--to DIR | --iso FILE) [--size N] [--quality Q] "
@@ -217,6 +217,8 @@ int RunWebAlbum(TCatalogue& catalogue, const QStringList& arguments, bool json) 
   const int categoryId = NumberOption(args, QStringLiteral("--category"), 1, INT_MAX, -1);
   const QString to = TextOption(args, QStringLiteral("--to"), {});
   const int layout = NumberOption(args, QStringLiteral("--layout"), 0, 5, -1);
+  const int large = NumberOption(args, QStringLiteral("--large"), 1, 10000, 0);
+  const int thumbnail = NumberOption(args, QStringLiteral("--thumbnail"), 1, 10000, 0);
   const bool upload = FlagOption(args, QStringLiteral("--upload"));
   v.ForceImages = v.ForceHtml = FlagOption(args, QStringLiteral("--force"));
   RefuseUnknownOptions(args);
@@ -232,6 +234,7 @@ int RunWebAlbum(TCatalogue& catalogue, const QStringList& arguments, bool json) 
   std::vector<std::unique_ptr<TAlbumImages>> albums = Selection(catalogue, albumIds, categoryId, {}, v, caption);
   TdmWebExport web;
   web.SetLayoutType(layout);
+  web.SetSizes(large, thumbnail);
   return Execute(catalogue, v, std::move(albums), caption, json, {}, &web);
 }
 

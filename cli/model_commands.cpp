@@ -10,6 +10,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/categorie.h"
 #include "catalogue/dm_album.h"
+#include "catalogue/website.h"
 #include "catalogue/dm_film.h"
 #include "catalogue/dm_foto.h"
 #include "catalogue/dm_reportage.h"
@@ -345,6 +346,62 @@ int Album(TModelContext& m, QString verb, QStringList args) {
       QStringLiteral("usage: album list|add NAME|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID"));
 }
 
+int AlbumCategory(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("list")) {
+    NoMore(args);
+    TTable t({"id", "name", "website", "webpath"});
+    for (const TCategoryListRow& c : m.Catalogue.Album().ChildCategories(-1))
+      t.Add({c.Id, c.Name, c.WebsiteName, c.WebPath});
+    t.Print(m.Json);
+    return 0;
+  }
+  if (verb == QLatin1String("add")) {
+    const std::optional<QString> parent = Option(args, QStringLiteral("--parent"));
+    const std::optional<QString> website = Option(args, QStringLiteral("--website"));
+    if (args.size() != 1)
+      throw TUsageError(QStringLiteral("usage: album-category add NAME [--parent ID] [--website ID]"));
+    auto c = TPersObj::CreateNew<TAlbumCategory>();
+    c->SetName(args[0]);
+    if (parent) c->SetParentId(Existing<TAlbumCategory>(IdArg(*parent, "--parent"), "album category")->Id());
+    if (website) c->SetWebsiteId(Existing<TWebsite>(IdArg(*website, "--website"), "website")->Id());
+    SaveOrFail(*c, "album category");
+    Print(QStringLiteral("Album category %1: %2").arg(c->Id()).arg(c->DisplayText()));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TAlbumCategory>(args, "album category");
+  throw TUsageError(QStringLiteral("usage: album-category list|add NAME [--parent ID] [--website ID]|delete ID"));
+}
+
+int Website(TModelContext& m, QString verb, QStringList args) {
+  if (verb == QLatin1String("add")) {
+    const std::optional<QString> host = Option(args, QStringLiteral("--host"));
+    const std::optional<QString> user = Option(args, QStringLiteral("--user"));
+    const std::optional<QString> dir = Option(args, QStringLiteral("--dir"));
+    const bool active = args.removeAll(QStringLiteral("--active")) > 0;
+    const bool passwordFromStdin = args.removeAll(QStringLiteral("--password-stdin")) > 0;
+    if (args.size() != 1 || !host)
+      throw TUsageError(QStringLiteral(
+          "usage: website add NAME --host HOST[:PORT] [--user U] [--password-stdin] [--dir D] [--active]"));
+    auto w = TPersObj::CreateNew<TWebsite>();
+    w->SetName(args[0]);
+    w->SetFtpHost(*host);
+    w->SetUserId(user.value_or(QString()));
+    // Read from standard input, never an argument: arguments show in every process list.
+    if (passwordFromStdin) {
+      QTextStream in(stdin);
+      w->SetPassword(in.readLine());
+    }
+    w->SetHtmlDir(dir.value_or(QString()));
+    w->SetPassiveFtp(!active);
+    SaveOrFail(*w, "website");
+    Print(QStringLiteral("Website %1: %2").arg(w->Id()).arg(w->Name()));
+    return 0;
+  }
+  if (verb == QLatin1String("delete")) return DeleteCommand<TWebsite>(args, "website");
+  throw TUsageError(QStringLiteral(
+      "usage: website add NAME --host HOST[:PORT] [--user U] [--password-stdin] [--dir D] [--active]|delete ID"));
+}
+
 }  // namespace
 
 // The rows a list browser shows, through the same controller as the window: what a script sees is
@@ -415,6 +472,10 @@ const std::vector<TModelCommand>& ModelCommands() {
       {"keyword", "keyword list", "the archive's keywords", Keyword},
       {"album", "album list|add NAME [--category ID]|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID",
        "albums and the photos in them", Album},
+      {"album-category", "album-category list|add NAME [--parent ID] [--website ID]|delete ID",
+       "the album categories (root ones listed); a category with a website publishes its albums there", AlbumCategory},
+      {"website", "website add NAME --host HOST[:PORT] [--user U] [--password-stdin] [--dir D] [--active]|delete ID",
+       "the websites web albums are uploaded to by FTP (see browse websites)", Website},
       {"browse", "browse photos|viewer|batches|series|albums|websites|documents [--item ITEM --value VALUE]",
        "the rows a list browser shows, on one selection item and value (a by-id item takes the id)", Browse},
   };

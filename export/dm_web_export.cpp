@@ -110,6 +110,8 @@ QString TdmWebExport::BeginAlbum(const TAlbumImages& album, const QString& direc
   fLayout.ClearWorkingList();
   fLayout.LoadFromBlobText(layout);
   if (fLayoutType >= 0) fLayout.Values.flayouttype = fLayoutType;
+  if (fLargeSize > 0) fLayout.Details.Values.FSize = fLargeSize;
+  if (fThumbnailSize > 0) fLayout.ThumbnailPart().Values.FSize = fThumbnailSize;
   fPages.clear();
   fThumbnails.clear();
   fLargeImages.clear();
@@ -397,8 +399,13 @@ void TdmWebExport::FinishPhotoPage(const QString& nextPage, TExportFileList& fil
 bool TdmWebExport::WritePage(const ThtmlPage& page, const ThtmlObject* content, const TWebLayoutDetails& part,
                              const QString& name, TExportFileList& files, QString* error) {
   const QString path = Join(fDirectory, name);
-  if (QFileInfo::exists(path) && !fSettings.ForceHtml) return true;
   bool ok = false;
+  if (QFileInfo::exists(path) && !fSettings.ForceHtml) {
+    // Kept as it is, and still part of the album: it goes up with the rest.
+    fPages.insert(name);
+    files.Add(path, fDirectory, {}, true, true, -1, {});
+    return true;
+  }
   if (content && part.Values.FUseTemplate && QFileInfo(part.Values.FTemplateFile).isFile()) {
     QFile in(part.Values.FTemplateFile);
     if (in.open(QIODevice::ReadOnly)) {

@@ -36,6 +36,11 @@ class TdmWebExport : public IWebExporter {
 
   // Every album laid out as type (0..5) whatever its own layout says; -1 keeps theirs.
   void SetLayoutType(int type) { fLayoutType = type; }
+  // The longer sides of the large pictures and the thumbnails whatever the layouts say; 0 keeps theirs.
+  void SetSizes(int large, int thumbnail) {
+    fLargeSize = large;
+    fThumbnailSize = thumbnail;
+  }
   // The seed of the random cell alignments (tests).
   void SetSeed(quint32 seed) { fSeed = seed; }
 
@@ -85,6 +90,8 @@ class TdmWebExport : public IWebExporter {
   TExportImageStyle fStyle;
   quint32 fSeed = 0;
   int fLayoutType = -1;
+  int fLargeSize = 0;
+  int fThumbnailSize = 0;
 
   // The album at hand.
   QString fDirectory;
