@@ -829,23 +829,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     const Qt::WindowType type = window->windowType();
     if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog)) {
       const QPointer<QWidget> shown(window);
-      // A busy machine frames late: the later tries catch what the early ones could not see.
-      for (const int delay : {150, 600, 2000})
+      // A busy machine frames late: the later tries catch what the early ones could not see. (Following
+      // every move instead would chase a platform that does not take the size asked.)
+      for (const int delay : {150, 600, 2000, 5000})
         QTimer::singleShot(delay, this, [this, shown] {
           if (shown && shown->isVisible() && !shown->isMaximized() && !shown->isFullScreen()) KeepOnScreen(shown);
         });
-    }
-  }
-  // Framing moves or resizes the window: its frame is known from then on.
-  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType()) {
-    auto* window = static_cast<QWidget*>(watched);
-    const Qt::WindowType type = window->windowType();
-    if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog) && window->isVisible() &&
-        !window->isMaximized() && !window->isFullScreen() && window->frameGeometry() != window->geometry()) {
-      const QPointer<QWidget> moved(window);
-      QTimer::singleShot(0, this, [this, moved] {
-        if (moved && moved->isVisible()) KeepOnScreen(moved);
-      });
     }
   }
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
