@@ -35,6 +35,15 @@ parse_options() {
   [[ $files =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
 }
 
+# require_tools NAME TOOL...: ends the benchmark with a clear line when a program is missing.
+require_tools() {
+  local name=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$name: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  done
+}
+
 # make_pictures FILES DATA_ROOT: makes (once) FILES JPEGs of 4000 x 3000 with EXIF in
 # DATA_ROOT/import-4000x3000 and sets data to that folder.
 make_pictures() {

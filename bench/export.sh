@@ -9,9 +9,7 @@ shopt -s inherit_errexit
 source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
 parse_options bench_export "pictures to export" "$@"
 
-for tool in convert exiv2 vipsthumbnail; do
-  command -v "$tool" >/dev/null || { echo "bench_export: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+require_tools bench_export convert exiv2 vipsthumbnail
 "$quillctl" help export >/dev/null 2>&1 || { echo "bench_export: $quillctl has no export command" >&2; exit 1; }
 
 make_pictures "$files" "$data_root"

@@ -8,9 +8,7 @@ shopt -s inherit_errexit
 source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
 parse_options bench_import "pictures to import" "$@"
 
-for tool in convert exiv2 djpeg; do
-  command -v "$tool" >/dev/null || { echo "bench_import: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+require_tools bench_import convert exiv2 djpeg
 
 # --- the pictures ----------------------------------------------------------------------------------
 make_pictures "$files" "$data_root"

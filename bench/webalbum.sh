@@ -10,9 +10,7 @@ source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
 parse_options bench_webalbum "photos in the album" "$@"
 [[ " $* " == *" --files "* ]] || files=500
 
-for tool in convert exiv2 curl; do
-  command -v "$tool" >/dev/null || { echo "bench_webalbum: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+require_tools bench_webalbum convert exiv2 curl
 python=/usr/bin/python3
 "$python" -c 'import pyftpdlib' 2>/dev/null || { echo "bench_webalbum: python3-pyftpdlib is missing" >&2; exit 1; }
 "$quillctl" help webalbum >/dev/null 2>&1 || { echo "bench_webalbum: $quillctl has no webalbum command" >&2; exit 1; }

@@ -190,6 +190,7 @@ std::vector<TAlbumPhotoItem> TdmAlbum::AlbumPhotos(int albumId, bool withThumbna
     item.Caption = link.Caption.isEmpty() ? photo->DisplayText() : link.Caption;
     item.IsOriginal = readable && readable(photo->FileName());
     item.File = item.IsOriginal ? photo->FileName() : photo->DefaultFileName();
+    item.Original = photo->FileName();
     if (withThumbnails) item.Thumbnail = photo->Thumbnail().copy();
     item.Key = ordered ? QString::asprintf("%.6d", link.Position) : item.Caption;
     items.push_back(std::move(item));
@@ -288,7 +289,8 @@ bool TdmAlbum::DefaultReadable(const QString& file) {
 }
 
 void TdmAlbum::RemoveFromAlbum(const QList<int>& photoIds, int albumId) {
-  TFbQuery unlink(fMain.Database(), QStringLiteral("delete from al_assoc where parentid = :album and childid = :photo"));
+  TFbQuery unlink(fMain.Database(),
+                  QStringLiteral("delete from al_assoc where parentid = :album and childid = :photo"));
   for (const int photoId : photoIds) {
     unlink.SetParam(QStringLiteral("album"), albumId);
     unlink.SetParam(QStringLiteral("photo"), photoId);

@@ -34,9 +34,10 @@ struct TCategoryListRow {
 
 // One photo of an album, as exports and viewers take them.
 struct TAlbumPhotoItem {
-  QString Key;      // what the list is sorted on: the caption, or the position as "%.6d"
-  QString Caption;  // the caption in the album when not blank, else the photo's own text
-  QString File;     // the original when it can be read, else the default file
+  QString Key;       // what the list is sorted on: the caption, or the position as "%.6d"
+  QString Caption;   // the caption in the album when not blank, else the photo's own text
+  QString File;      // the original when it can be read, else the default file
+  QString Original;  // the photo's original file (a RAW or movie file, say)
   bool IsOriginal = false;
   int PhotoId = -1;
   int Position = 0;  // VOLGNR; 0 for a photo never placed

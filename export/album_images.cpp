@@ -43,15 +43,15 @@ void TAlbumImages::Load(TdmAlbum& albums) {
   fItems.clear();
   if (!fTemporary) {
     for (const TAlbumPhotoItem& photo : albums.AlbumPhotos(fAlbum->Id()))
-      fItems.push_back({photo.PhotoId, photo.Caption, photo.File, photo.Position, true});
+      fItems.push_back({photo.PhotoId, photo.Caption, photo.File, photo.Original, photo.Position, true});
   } else {
     int order = 0;
     for (int id : fPhotoIds) {
       const auto photo = TPersObj::CreateLoaded<TFoto>(id);
       if (photo->Id() != id) continue;  // deleted meanwhile
       const bool readable = TdmAlbum::DefaultReadable(photo->FileName());
-      fItems.push_back(
-          {id, photo->DisplayText(), readable ? photo->FileName() : photo->DefaultFileName(), order += 20, true});
+      fItems.push_back({id, photo->DisplayText(), readable ? photo->FileName() : photo->DefaultFileName(),
+                        photo->FileName(), order += 20, true});
     }
   }
   fLoaded = true;

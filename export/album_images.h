@@ -16,7 +16,8 @@ class TdmAlbum;
 struct TAlbumImageItem {
   int PhotoId = -1;
   QString Caption;
-  QString File;  // the original when it can be read, else the photo's default file
+  QString File;      // the original when it can be read, else the photo's default file
+  QString Original;  // the photo's original file (a RAW or movie file, say)
   int Order = 0;
   bool Selected = true;
 };

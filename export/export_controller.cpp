@@ -2,7 +2,6 @@
 
 #include "catalogue/album_category.h"
 #include "catalogue/dm_album.h"
-#include "catalogue/foto.h"
 #include "common/file_locator.h"
 #include "common/log.h"
 #include "common/program_folder.h"
@@ -410,8 +409,7 @@ void TExportController::QueueImage(TRun& run, TAlbumImages& album, const TAlbumI
   auto add = [&](const QString& source, const QString& ext, bool auxiliary) {
     files.Add(source, directory, ext, auxiliary, false, group, album.Album().DisplayText()).SetPhotoId(item.PhotoId);
   };
-  const auto photo = TPersObj::CreateLoaded<TFoto>(item.PhotoId);
-  const QString original = photo->Id() == item.PhotoId ? photo->FileName() : QString();
+  const QString& original = item.Original;
   QString label;
   // A movie's album picture is its still; the movie itself is what goes out.
   if (formats.IsMovie(original) || formats.IsMovie(file)) {
@@ -569,7 +567,7 @@ void TExportController::ClearAfter(TRun& run) {
   Step();
 }
 
-QString TExportController::Upload(const TUploadCount& count, TExportCounters& into, int level) {
+void TExportController::Upload(const TUploadCount& count, TExportCounters& into, int level) {
   into.Uploaded += count.Files;
   into.KbUploaded += count.Bytes / 1024;
   if (!count.Error.isEmpty()) Report(TReportKind::Message, QStringLiteral("  ") + count.Error, level);
@@ -579,5 +577,4 @@ QString TExportController::Upload(const TUploadCount& count, TExportCounters& in
            level);
     Report(TReportKind::Message, QStringLiteral("  %1 files difference").arg(count.Files - count.RemovedFiles), level);
   }
-  return count.Error;
 }

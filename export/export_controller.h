@@ -115,8 +115,8 @@ class TExportController {
   TExportImageWriter DefaultImageWriter();
   // The application's image text and this run's watermarks.
   TExportImageStyle ImageStyle() const;
-  // Reports an upload's lines and counts it into into; answers its error.
-  QString Upload(const TUploadCount& count, TExportCounters& into, int level);
+  // Reports an upload's lines and counts it into into.
+  void Upload(const TUploadCount& count, TExportCounters& into, int level);
 
   TdmMain& fMain;
   QDateTime fStartTime;

@@ -1,4 +1,5 @@
 #include "export/ui/frame_web_export.h"
+#include "export/ui/form_widgets.h"
 
 #include "common/log.h"
 #include "export/ui/frm_format_chooser.h"
@@ -27,22 +28,10 @@
 
 namespace {
 
+using export_ui::NewCheckBox;
+using export_ui::NewSpinBox;
+
 const QString kWhere = QStringLiteral("TframeWebExport");
-
-QSpinBox* NewSpinBox(const QString& name, int minimum, int maximum, const QString& suffix = {}) {
-  auto* edit = new QSpinBox;
-  edit->setObjectName(name);
-  edit->setRange(minimum, maximum);
-  edit->setSuffix(suffix);
-  edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  return edit;
-}
-
-QCheckBox* NewCheckBox(const QString& name, const QString& caption) {
-  auto* box = new QCheckBox(caption);
-  box->setObjectName(name);
-  return box;
-}
 
 // A line edit for a file name with a button that browses for one.
 QWidget* FileRow(QLineEdit*& edit, const QString& name, const QString& title, const QString& filter) {

@@ -1,4 +1,5 @@
 #include "export/ui/frm_watermark_settings.h"
+#include "export/ui/form_widgets.h"
 
 #include "common/log.h"
 
@@ -34,6 +35,9 @@
 
 namespace {
 
+using export_ui::NewCheckBox;
+using export_ui::NewSpinBox;
+
 const QSize kSampleSize(400, 300);
 const QSize kLogoPreviewSize(160, 120);
 const char* const kPositionNames[9] = {"Top left",    "Top centre",    "Top right",     //
@@ -50,16 +54,6 @@ QImage SamplePicture() {
   gradient.setColorAt(1, QColor(0xc8, 0xbe, 0xaa));
   painter.fillRect(image.rect(), gradient);
   return image;
-}
-
-QSpinBox* NewSpinBox(const QString& name, int minimum, int maximum, const QString& suffix = {}) {
-  auto* edit = new QSpinBox;
-  edit->setObjectName(name);
-  edit->setRange(minimum, maximum);
-  edit->setSuffix(suffix);
-  // Numbers need little room; what is left goes to the opacity sliders.
-  edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  return edit;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "export/ui/frm_web_layout.h"
+#include "export/ui/form_widgets.h"
 
 #include "catalogue/album_category.h"
 #include "common/log.h"
@@ -27,15 +28,12 @@
 
 namespace {
 
+using export_ui::NewCheckBox;
+using export_ui::NewSpinBox;
+
 const QString kWhere = QStringLiteral("TfrmWebLayout");
 const char* const kLayoutTypes[] = {"Banner above",     "Banner right-side", "Banner below",
                                     "Banner left-side", "Gallery standard",  "Gallery table"};
-
-QCheckBox* NewCheckBox(const QString& name, const QString& caption) {
-  auto* box = new QCheckBox(caption);
-  box->setObjectName(name);
-  return box;
-}
 
 QLineEdit* NewLineEdit(const QString& name) {
   auto* edit = new QLineEdit;
