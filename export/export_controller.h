@@ -7,7 +7,7 @@
 // written on worker threads; Cancel may be called from any thread.
 
 #include "export/album_images.h"
-#include "export/dm_burner.h"
+#include "common/dm_burner.h"
 #include "export/export_hooks.h"
 #include "imaging/watermark.h"
 #include "intake/export_file_list.h"

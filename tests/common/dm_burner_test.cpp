@@ -1,7 +1,7 @@
 // Writing an export to a disc: the label and disc paths, the drives found in sysfs, xorriso's
 // progress lines, and real burns to ISO files through xorriso's stdio drive, read back with xorriso.
 
-#include "export/dm_burner.h"
+#include "common/dm_burner.h"
 
 #include "temp_folder_test_base.h"
 

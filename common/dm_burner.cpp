@@ -1,4 +1,4 @@
-#include "export/dm_burner.h"
+#include "common/dm_burner.h"
 
 #include <QDir>
 #include <QFile>
