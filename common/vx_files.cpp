@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <optional>
 
+#if defined(__linux__)
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
 namespace vx_files {
 
 namespace {
@@ -279,8 +285,52 @@ QStringList FilesNewerThan(const QString& mask, const QDateTime& after) {
 
 // --- single files ------------------------------------------------------------------------------
 
+namespace {
+
+// The kernel's copy; false with unsupported set (and nothing written) when it cannot copy between
+// these files, so that the buffered copy takes over; false with reason set when it failed on the way.
+bool KernelCopy(QFile& in, QFile& out, QString* reason, bool* unsupported) {
+  *unsupported = true;
+#if defined(__linux__)
+  const qint64 size = in.size();
+  qint64 left = size;
+  while (left > 0) {
+    const ssize_t done =
+        ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, size_t(std::min<qint64>(left, 1 << 30)), 0);
+    if (done < 0) {
+      const int error = errno;
+      if (left == size && (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP)) return false;
+      *unsupported = false;
+      *reason = QString::fromLocal8Bit(strerror(error));
+      return false;
+    }
+    if (done == 0) break;  // the file shrank meanwhile: what is there has been copied
+    left -= done;
+  }
+  *unsupported = false;
+  return true;
+#else
+  Q_UNUSED(in);
+  Q_UNUSED(out);
+  Q_UNUSED(reason);
+  return false;
+#endif
+}
+
+QString BufferedCopy(QFile& in, QFile& out) {
+  QByteArray chunk;
+  while (!in.atEnd()) {
+    chunk = in.read(4 << 20);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return in.errorString();
+    if (out.write(chunk) != chunk.size()) return out.errorString();
+  }
+  return {};
+}
+
+}  // namespace
+
 TCopyResult CopyFileContents(const QString& source, const QString& target,
-                             const std::function<void(const QString&)>& showError) {
+                             const std::function<void(const QString&)>& showError, bool keepTime) {
   if (OntoItself(source, target)) return {};
   QString reason;
   QFile in(source);
@@ -290,16 +340,13 @@ TCopyResult CopyFileContents(const QString& source, const QString& target,
   } else if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     reason = out.errorString();
   } else {
-    QByteArray chunk;
-    while (reason.isEmpty() && !in.atEnd()) {
-      chunk = in.read(1 << 20);
-      if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-        reason = in.errorString();
-      else if (out.write(chunk) != chunk.size())
-        reason = out.errorString();
-    }
+    bool unsupported = false;
+    if (!KernelCopy(in, out, &reason, &unsupported) && unsupported) reason = BufferedCopy(in, out);
     if (reason.isEmpty() && !out.flush()) reason = out.errorString();
+    if (reason.isEmpty() && keepTime)
+      out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
     out.close();
+    if (reason.isEmpty() && out.error() != QFileDevice::NoError) reason = out.errorString();
     if (!reason.isEmpty()) out.remove();
   }
   if (reason.isEmpty()) return {};

@@ -106,10 +106,12 @@ struct TCopyResult {
 };
 
 // Copies the bytes of source into target, replacing target. The same path counts as success. On
-// failure a partly written target is removed and showError (when given) receives the message.
-// (Named apart from the Windows API's CopyFile/DeleteFile macros.)
+// failure a partly written target is removed and showError (when given) receives the message. The
+// kernel copies the bytes where it can (no trip through our buffers; a clone on file systems that
+// offer one), so large copies keep up with the system's own copy program. keepTime gives target
+// source's modification time. (Named apart from the Windows API's CopyFile/DeleteFile macros.)
 TCopyResult CopyFileContents(const QString& source, const QString& target,
-                             const std::function<void(const QString&)>& showError = {});
+                             const std::function<void(const QString&)>& showError = {}, bool keepTime = false);
 
 // The system's copy. A blank source or the same path counts as success; an existing target is
 // replaced unless failIfExists.
