@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -47,17 +46,9 @@ struct TdmWebExport::TPendingPage {
   QString Previous;
 };
 
-// The pictures of one photo, written on a worker thread.
-struct TdmWebExport::TImageJob {
-  QString Source;
-  QFuture<QString> Result;  // empty when written, else why not
-};
-
 TdmWebExport::TdmWebExport() = default;
 
-TdmWebExport::~TdmWebExport() {
-  fPool.waitForDone();
-}
+TdmWebExport::~TdmWebExport() = default;
 
 void TdmWebExport::Prepare(const TExportValues& settings, const QString& exportDirectory, bool html, bool upload,
                            const TExportImageStyle& style) {
@@ -99,8 +90,18 @@ void TdmWebExport::CopyStatic(const QString& file, const QString& folder, TExpor
     QDir().mkpath(folder);
     QFile::remove(target);
     if (!QFile::copy(file, target)) return;
+    // Built-in pictures come out read-only; the next export replaces them.
+    QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
   }
   files.Add(target, folder, {}, true, true, -1, {});
+}
+
+std::array<QString, 3> TdmWebExport::NavigationButtons() const {
+  const TWebLayoutValues& v = fLayout.Values;
+  if (v.Farch_buttons)
+    return {QStringLiteral(":/web/nav_prev.png"), QStringLiteral(":/web/nav_home.png"),
+            QStringLiteral(":/web/nav_next.png")};
+  return {v.Fnav_prev, v.Fnav_home, v.Fnav_next};
 }
 
 QString TdmWebExport::BeginAlbum(const TAlbumImages& album, const QString& directory, const QString& layout,
@@ -129,8 +130,7 @@ QString TdmWebExport::BeginAlbum(const TAlbumImages& album, const QString& direc
                                      fSettings.ExportCase);
 
   if (fHtml && fSettings.IncludeImages) {
-    for (const QString& button : {fLayout.Values.Fnav_prev, fLayout.Values.Fnav_home, fLayout.Values.Fnav_next})
-      CopyStatic(button, fDirectory, files);
+    for (const QString& button : NavigationButtons()) CopyStatic(button, fDirectory, files);
     for (const TWebLayoutDetails* part : {static_cast<const TWebLayoutDetails*>(&fLayout.Banner),
                                           static_cast<const TWebLayoutDetails*>(&fLayout.Details),
                                           static_cast<const TWebLayoutDetails*>(&fLayout.Gallery)}) {
@@ -262,47 +262,14 @@ bool TdmWebExport::AddImage(const TAlbumImages& album, const TAlbumImageItem& it
   if (fSettings.IncludeImages) {
     std::vector<TSaveImageTarget> targets;
     const QString largePath = Join(fDirectory, large);
-    if (!QFileInfo::exists(largePath) || fSettings.ForceImages) {
-      TSaveImageOptions o;
-      o.Size = details.Values.FSize;
-      o.Quality = details.Values.FCompression;
-      o.KeepExif = true;
-      o.ImageText = fSettings.UseImageText ? TdmTemplate::Fill(fSettings.ImageText, values) : QString();
-      o.TextStyle = fStyle.Text;
-      o.WatermarkText = fSettings.UseWatermarkText;
-      o.WatermarkTextValue = TdmTemplate::Fill(AppSettings().WatermarkSettings().Values().TextWatermark, values);
-      o.WatermarkImage = fSettings.UseWatermarkImage;
-      o.Watermarks = fStyle.Watermarks;
-      o.Description = photo->Description();
-      o.Keywords = photo->KeywordTexts();
-      o.Creator = photo->Photographer();
-      targets.push_back({largePath, o});
-    }
+    if (!QFileInfo::exists(largePath) || fSettings.ForceImages)
+      targets.push_back({largePath, LargePictureOptions(details, fSettings, fStyle, *photo, values)});
     const QString smallPath = Join(fDirectory, small);
-    if (fSettings.IncludeThumbnails && (!QFileInfo::exists(smallPath) || fSettings.ForceImages)) {
-      TSaveImageOptions o;
-      o.Size = thumbs.Values.FSize;
-      o.Quality = thumbs.Values.FCompression;
-      o.KeepExif = false;
-      targets.push_back({smallPath, o});
-    }
-    if (!targets.empty()) {
-      const bool batch = fSettings.ExecuteBatch && !fSettings.BatchFile.isEmpty();
-      const QString batchFile = fSettings.BatchFile;
-      const bool batchThumbs = fSettings.BatchInclThumbs;
-      auto job = std::make_unique<TImageJob>();
-      job->Source = file;
-      job->Result = QtConcurrent::run(&fPool, [file, targets, batch, batchFile, batchThumbs, largePath]() {
-        QString why;
-        if (!SaveImages(file, targets, &why)) return why.isEmpty() ? QStringLiteral("not written") : why;
-        // An argument list with a time limit: no shell reads the name, no script holds the run.
-        if (batch)
-          for (const TSaveImageTarget& t : targets)
-            if (t.Path == largePath || batchThumbs) vx_utils::RunAndWait(batchFile, {t.Path}, 5 * 60 * 1000);
-        return QString();
-      });
-      fJobs.push_back(std::move(job));
-    }
+    if (fSettings.IncludeThumbnails && (!QFileInfo::exists(smallPath) || fSettings.ForceImages))
+      targets.push_back({smallPath, ThumbnailOptions(thumbs)});
+    const bool batch = fSettings.ExecuteBatch && !fSettings.BatchFile.isEmpty();
+    fPictures.Add(file, std::move(targets),
+                  {batch ? fSettings.BatchFile : QString(), largePath, fSettings.BatchInclThumbs});
     fLargeImages.insert(large);
     files.Add(largePath, fDirectory, {}, false, true, item.PhotoId, {});
     if (fSettings.IncludeThumbnails) {
@@ -386,9 +353,10 @@ void TdmWebExport::FinishPhotoPage(const QString& nextPage, TExportFileList& fil
       ThtmlImage& link = buttons.AddCell().AddLinkedImage(QFileInfo(image).fileName(), href, QStringLiteral("_self"));
       link.SetClassName(QStringLiteral("navimage"));
     };
-    button(fLayout.Values.Fnav_prev, p.Previous);
-    if (fLayout.IsGallery()) button(fLayout.Values.Fnav_home, fIndexName);
-    button(fLayout.Values.Fnav_next, nextPage);
+    const std::array<QString, 3> images = NavigationButtons();
+    button(images[0], p.Previous);
+    if (fLayout.IsGallery()) button(images[1], fIndexName);
+    button(images[2], nextPage);
   }
   QString error;
   ThtmlPageTable& content = p.Page->Add(std::move(p.Content));
@@ -444,22 +412,20 @@ std::vector<TWebImageError> TdmWebExport::EndAlbum(const TAlbumImages& album, TE
                 fLayout.ThumbnailPart(), fBannerName, files, &error);
     if (fFrameSetPage) WritePage(*fFrameSetPage, nullptr, fLayout.Banner, fIndexName, files, &error);
   }
-  std::vector<TWebImageError> failed;
-  for (auto& job : fJobs) {
-    const QString why = job->Result.result();
-    if (!why.isEmpty()) failed.push_back({job->Source, why});
-  }
-  fJobs.clear();
+  std::vector<TWebImageError> failed = fPictures.Wait();
   fBannerPage.reset();
   fFrameSetPage.reset();
   fBannerTable = nullptr;
   return failed;
 }
 
-bool TdmWebExport::ConnectToWebsite(const TAlbumImages& album, TFtpClient& ftp, QString* remoteDirectory,
-                                    QString* error) {
+int TdmWebExport::WebsiteOf(const TAlbumImages& album) {
   const TAlbumCategory* category = album.Category();
-  const int websiteId = category ? category->PathInfo().WebsiteId : -1;
+  return category ? category->PathInfo().WebsiteId : -1;
+}
+
+bool TdmWebExport::ConnectToWebsite(int websiteId, TFtpClient& ftp, QString* error) {
+  fLogin = {};
   if (websiteId <= 0) {
     *error = QStringLiteral("the album's category publishes to no website");
     return false;
@@ -471,7 +437,6 @@ bool TdmWebExport::ConnectToWebsite(const TAlbumImages& album, TFtpClient& ftp, 
   }
   fLogin = {site->FtpHost().trimmed(), 21, site->UserId(), site->Password(), site->PassiveFtp()};
   fSiteDirectory = site->HtmlDir().trimmed();
-  *remoteDirectory = fSiteDirectory;
   return ftp.Connect(fLogin, error);
 }
 
@@ -482,6 +447,39 @@ QString TdmWebExport::RemoteFolder(const QString& localFolder) const {
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   if (relative.isEmpty()) return base.isEmpty() ? QStringLiteral("/") : base;
   return base + QLatin1Char('/') + relative;
+}
+
+// Sends one file; false stops the upload: a failure sets count.Error, a cancel leaves it empty.
+bool TdmWebExport::SendFile(TFtpClient& ftp, const QString& local, const TExportReport& report, TUploadCount& count,
+                            QString* error) {
+  const QString name = QFileInfo(local).fileName();
+  if (report && report(name)) return false;
+  qint64 sent = 0;
+  if (!ftp.Upload(local, name, &sent, error)) {
+    if (ftp.LastFailure() != TFtpFailure::Cancelled) count.Error = kUploadFailed;
+    return false;
+  }
+  ++count.Files;
+  count.Bytes += sent;
+  return true;
+}
+
+void TdmWebExport::Arm(TFtpClient& ftp) const {
+  if (fCancelCheck) ftp.SetCancelCheck(fCancelCheck);
+  ftp.SetTimeouts(fConnectTimeout, fStallTimeout);
+}
+
+bool TdmWebExport::Connect(int websiteId, TFtpClient& ftp, TUploadCount& count, QString* error) {
+  Arm(ftp);
+  if (ConnectToWebsite(websiteId, ftp, error)) return true;
+  if (ftp.LastFailure() != TFtpFailure::Cancelled) count.Error = kUploadFailed;
+  return false;
+}
+
+bool TdmWebExport::EnterFolder(TFtpClient& ftp, const QString& remote, TUploadCount& count, QString* error) {
+  if (ftp.ChangeDirectory(remote, true, error)) return true;
+  if (ftp.LastFailure() != TFtpFailure::Cancelled) count.Error = kUploadFailed;
+  return false;
 }
 
 TUploadCount TdmWebExport::UploadAlbum(const TAlbumImages& album, const TExportFileList& files,
@@ -499,22 +497,15 @@ TUploadCount TdmWebExport::UploadAlbum(const TAlbumImages& album, const TExportF
   }
 
   TFtpClient ftp;
-  QString error, base;
-  if (!ConnectToWebsite(album, ftp, &base, &error)) {
-    Log(QStringLiteral("TdmWebExport.UploadAlbum"), error);
-    count.Error = kUploadFailed;
-    return count;
-  }
-  bool cancelled = false;
-  for (const auto& [folder, names] : byFolder) {
+  QString error;
+  bool going = Connect(WebsiteOf(album), ftp, count, &error);
+  for (auto it = byFolder.begin(); going && it != byFolder.end(); ++it) {
+    const auto& [folder, names] = *it;
     const QString remote = RemoteFolder(folder);
-    if (!ftp.ChangeDirectory(remote, true, &error)) {
-      count.Error = kUploadFailed;
-      break;
-    }
+    going = EnterFolder(ftp, remote, count, &error);
     // Only the album's own folder is tidied, and only of files this upload does not replace: the
     // website's base folder and whatever else lives there stay.
-    if (folder == fDirectory && remote != RemoteFolder(fExportDirectory)) {
+    if (going && folder == fDirectory && remote != RemoteFolder(fExportDirectory)) {
       if (const auto listed = ftp.List(&error)) {
         for (const TFtpEntry& entry : *listed) {
           if (entry.IsDirectory || names.count(entry.Name)) continue;
@@ -526,22 +517,10 @@ TUploadCount TdmWebExport::UploadAlbum(const TAlbumImages& album, const TExportF
         }
       }
     }
-    for (const QString& name : names) {
-      const QString local = Join(folder, name);
-      if (!QFileInfo(local).isFile()) continue;
-      if (report && report(name)) {
-        cancelled = true;
-        break;
-      }
-      qint64 sent = 0;
-      if (!ftp.Upload(local, name, &sent, &error)) {
-        count.Error = kUploadFailed;
-        break;
-      }
-      ++count.Files;
-      count.Bytes += sent;
+    for (auto name = names.begin(); going && name != names.end(); ++name) {
+      const QString local = Join(folder, *name);
+      if (QFileInfo(local).isFile()) going = SendFile(ftp, local, report, count, &error);
     }
-    if (cancelled || !count.Error.isEmpty()) break;
   }
   if (!count.Error.isEmpty()) Log(QStringLiteral("TdmWebExport.UploadAlbum"), error);
   ftp.Close();
@@ -555,18 +534,49 @@ TUploadCount TdmWebExport::UploadFile(const QString& file, const TExportReport& 
     return count;
   }
   TFtpClient ftp;
+  Arm(ftp);
   QString error;
-  qint64 sent = 0;
-  const bool ok =
-      ftp.Connect(fLogin, &error) && ftp.ChangeDirectory(RemoteFolder(QFileInfo(file).absolutePath()), true, &error) &&
-      (!report || !report(QFileInfo(file).fileName())) && ftp.Upload(file, QFileInfo(file).fileName(), &sent, &error);
-  if (ok) {
-    count.Files = 1;
-    count.Bytes = sent;
-  } else {
+  if (!ftp.Connect(fLogin, &error)) {
     count.Error = kUploadFailed;
-    Log(QStringLiteral("TdmWebExport.UploadFile"), error);
+  } else if (EnterFolder(ftp, RemoteFolder(QFileInfo(file).absolutePath()), count, &error)) {
+    SendFile(ftp, file, report, count, &error);
   }
+  if (!count.Error.isEmpty()) Log(QStringLiteral("TdmWebExport.UploadFile"), error);
+  ftp.Close();
+  return count;
+}
+
+void TdmWebExport::QueueUpload(const TAlbumImages& album, const QString& file) {
+  fUploadList.push_back({WebsiteOf(album), QDir::cleanPath(QFileInfo(file).absoluteFilePath())});
+}
+
+TUploadCount TdmWebExport::UploadList(const TExportReport& report) {
+  TUploadCount count;
+  std::vector<TQueuedUpload> list;
+  list.swap(fUploadList);
+  TFtpClient ftp;
+  QString error;
+  int website = 0;  // no id: the first file connects
+  QString remote;
+  bool going = true;
+  for (auto item = list.begin(); going && item != list.end(); ++item) {
+    if (!QFileInfo(item->File).isFile()) continue;
+    if (item->WebsiteId != website) {
+      ftp.Close();
+      website = item->WebsiteId;
+      remote.clear();
+      going = Connect(website, ftp, count, &error);
+      if (!count.Error.isEmpty())
+        count.Error = QStringLiteral("Connection to FTP-server \"%1\" failed,\nupload aborted").arg(fLogin.Host);
+      if (!going) break;
+    }
+    // Listed files join folders that their album's upload has just filled: nothing there is removed.
+    const QString folder = RemoteFolder(QFileInfo(item->File).absolutePath());
+    if (folder != remote) going = EnterFolder(ftp, folder, count, &error);
+    remote = folder;
+    if (going) going = SendFile(ftp, item->File, report, count, &error);
+  }
+  if (!count.Error.isEmpty()) Log(QStringLiteral("TdmWebExport.UploadList"), error);
   ftp.Close();
   return count;
 }

@@ -10,15 +10,15 @@
 #include "export/export_hooks.h"
 #include "export/ftp_client.h"
 #include "export/html_object.h"
+#include "export/photo_pictures.h"
 #include "export/web_names.h"
 #include "imaging/save_image.h"
 #include "imaging/watermark.h"
 #include "store/web_layout.h"
 
-#include <QFuture>
 #include <QStringList>
-#include <QThreadPool>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,6 +54,14 @@ class TdmWebExport : public IWebExporter {
   TUploadCount UploadAlbum(const TAlbumImages& album, const TExportFileList& files,
                            const TExportReport& report) override;
   TUploadCount UploadFile(const QString& file, const TExportReport& report) override;
+  void QueueUpload(const TAlbumImages& album, const QString& file) override;
+  void SetCancelCheck(std::function<bool()> cancelled) override { fCancelCheck = std::move(cancelled); }
+  // How long an upload waits for the server to connect, and for a byte or an answer.
+  void SetTimeouts(int connectSeconds, int stallSeconds) {
+    fConnectTimeout = connectSeconds;
+    fStallTimeout = stallSeconds;
+  }
+  TUploadCount UploadList(const TExportReport& report) override;
 
   // The album's pages, thumbnails and large pictures written so far (file names).
   const std::set<QString>& Pages() const { return fPages; }
@@ -65,7 +73,6 @@ class TdmWebExport : public IWebExporter {
 
  private:
   struct TPendingPage;
-  struct TImageJob;
   void StartBannerPage(const TAlbumImages& album);
   void StartFrameSetPage(const TAlbumImages& album);
   void AddBannerCell(const QString& thumbnail, const QString& page, const QStringList& lines);
@@ -76,10 +83,19 @@ class TdmWebExport : public IWebExporter {
   // (nullptr: the whole page) poured into it.
   bool WritePage(const ThtmlPage& page, const ThtmlObject* content, const TWebLayoutDetails& part, const QString& name,
                  TExportFileList& files, QString* error);
+  // Previous, home and next: the program's own pictures or the user's.
+  std::array<QString, 3> NavigationButtons() const;
   void CopyStatic(const QString& file, const QString& folder, TExportFileList& files);
   QStringList TextLines(const TWebLayoutDetails& part, const TFoto& photo, const TAlbumImageItem& item) const;
   // Where the album's files go on its website; empty when the album has none.
-  bool ConnectToWebsite(const TAlbumImages& album, class TFtpClient& ftp, QString* remoteDirectory, QString* error);
+  static int WebsiteOf(const TAlbumImages& album);
+  // Logs in to the website and remembers its login and base folder for what follows.
+  bool ConnectToWebsite(int websiteId, class TFtpClient& ftp, QString* error);
+  // Upload steps; false stops the upload, with count.Error set unless it was cancelled.
+  bool Connect(int websiteId, TFtpClient& ftp, TUploadCount& count, QString* error);
+  bool EnterFolder(TFtpClient& ftp, const QString& remote, TUploadCount& count, QString* error);
+  bool SendFile(TFtpClient& ftp, const QString& local, const TExportReport& report, TUploadCount& count,
+                QString* error);
   // The website folder of a local folder below the export folder.
   QString RemoteFolder(const QString& localFolder) const;
 
@@ -108,9 +124,17 @@ class TdmWebExport : public IWebExporter {
   QString fFirstPage;
   int fSequence = 0;
   std::set<QString> fPages, fThumbnails, fLargeImages;
-  QThreadPool fPool;
-  std::vector<std::unique_ptr<TImageJob>> fJobs;
+  TPictureQueue fPictures;
   // The website of the last album uploaded; its password stays in memory only.
   TFtpLogin fLogin;
   QString fSiteDirectory;
+  struct TQueuedUpload {
+    int WebsiteId = -1;
+    QString File;
+  };
+  std::vector<TQueuedUpload> fUploadList;
+  std::function<bool()> fCancelCheck;
+  int fConnectTimeout = TFtpClient::DefaultConnectTimeout;
+  int fStallTimeout = TFtpClient::DefaultStallTimeout;
+  void Arm(TFtpClient& ftp) const;
 };

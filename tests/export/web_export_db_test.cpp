@@ -11,6 +11,7 @@
 #include "store/web_layout.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -114,6 +115,24 @@ TEST_F(WebExportTest, EveryLayoutWritesItsPagesByteForByte) {
     EXPECT_TRUE(QFile::exists(folder + Base(0) + "_l.jpg"));
     EXPECT_TRUE(QFile::exists(folder + Base(0) + "_s.jpg"));
   }
+}
+
+TEST_F(WebExportTest, TheProgramsOwnButtonsStandInForTheUsersWhenAsked) {
+  const QString folder = Publish(4, [](TWebLayout& l) {
+    l.Values.Fnavigation = true;
+    l.Values.Farch_buttons = true;
+    l.Values.Fnav_prev = "/nowhere/prev.gif";
+  });
+  const QByteArray page = Bytes(folder + Base(1) + ".html");
+  for (const char* name : {"nav_prev.png", "nav_home.png", "nav_next.png"}) {
+    EXPECT_EQ(QImage(folder + name).size(), QSize(40, 40)) << name;
+    EXPECT_TRUE(page.contains(QByteArray("SRC=\"") + name)) << name;
+    EXPECT_TRUE(QFileInfo(folder + name).isWritable()) << name;
+  }
+  EXPECT_FALSE(page.contains("prev.gif"));
+  Publish(
+      4, [](TWebLayout& l) { l.Values.Fnavigation = l.Values.Farch_buttons = true; }, true);
+  EXPECT_EQ(QImage(folder + "nav_next.png").size(), QSize(40, 40));
 }
 
 TEST_F(WebExportTest, TheFrameSetSplitFollowsTheThumbnailSize) {
