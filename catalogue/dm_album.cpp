@@ -13,6 +13,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -182,18 +183,33 @@ std::vector<TAlbumPhotoItem> TdmAlbum::AlbumPhotos(int albumId, bool withThumbna
 
   std::vector<TAlbumPhotoItem> items;
   items.reserve(links.size());
-  for (const TLink& link : links) {
-    const auto photo = TFoto::CreateLoaded<TFoto>(link.PhotoId);
-    TAlbumPhotoItem item;
-    item.PhotoId = link.PhotoId;
-    item.Position = link.Position;
-    item.Caption = link.Caption.isEmpty() ? photo->DisplayText() : link.Caption;
-    item.IsOriginal = readable && readable(photo->FileName());
-    item.File = item.IsOriginal ? photo->FileName() : photo->DefaultFileName();
-    item.Original = photo->FileName();
-    if (withThumbnails) item.Thumbnail = photo->Thumbnail().copy();
-    item.Key = ordered ? QString::asprintf("%.6d", link.Position) : item.Caption;
-    items.push_back(std::move(item));
+  // The photos a thousand at a time, each thousand in a few statements: an album of any size reads
+  // quickly and holds only its items.
+  constexpr size_t kPhotosPerRead = 1000;
+  const QString columns = QStringLiteral("fotoid, filmid, fotonr, filename, defaultfilename") +
+                          (withThumbnails ? QStringLiteral(", afbeelding") : QString());
+  for (size_t start = 0; start < links.size(); start += kPhotosPerRead) {
+    const size_t end = std::min(links.size(), start + kPhotosPerRead);
+    std::vector<int> ids;
+    for (size_t i = start; i < end; ++i) ids.push_back(links[i].PhotoId);
+    std::unordered_map<int, std::unique_ptr<TFoto>> photos;
+    for (auto& photo : TFoto::ReadMany(ids, columns)) photos[photo->Id()] = std::move(photo);
+    for (size_t i = start; i < end; ++i) {
+      const TLink& link = links[i];
+      const auto found = photos.find(link.PhotoId);
+      if (found == photos.end()) continue;  // deleted meanwhile
+      const TFoto& photo = *found->second;
+      TAlbumPhotoItem item;
+      item.PhotoId = link.PhotoId;
+      item.Position = link.Position;
+      item.Caption = link.Caption.isEmpty() ? photo.DisplayText() : link.Caption;
+      item.IsOriginal = readable && readable(photo.FileName());
+      item.File = item.IsOriginal ? photo.FileName() : photo.DefaultFileName();
+      item.Original = photo.FileName();
+      if (withThumbnails) item.Thumbnail = photo.Thumbnail().copy();
+      item.Key = ordered ? QString::asprintf("%.6d", link.Position) : item.Caption;
+      items.push_back(std::move(item));
+    }
   }
   std::stable_sort(items.begin(), items.end(), [](const TAlbumPhotoItem& a, const TAlbumPhotoItem& b) {
     return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;

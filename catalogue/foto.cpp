@@ -393,6 +393,19 @@ void TFoto::LoadChildren() {
   fCopies.Load();
 }
 
+std::vector<std::unique_ptr<TFoto>> TFoto::ReadMany(const std::vector<int>& ids, const QString& columns) {
+  std::vector<std::unique_ptr<TFoto>> photos;
+  for (const QString& chunk : IdChunks(ids))
+    for (const TRowData& row :
+         TPersistence::ReadRows(QStringLiteral("select %1 from foto where fotoid in (%2)").arg(columns, chunk)))
+      photos.emplace_back(static_cast<TFoto*>(StaticClass().CreateFromRow(row).release()));
+  std::vector<TPersObj*> items;
+  items.reserve(photos.size());
+  for (const auto& photo : photos) items.push_back(photo.get());
+  LoadChildrenBulk(items);
+  return photos;
+}
+
 void TFoto::LoadChildrenBulk(std::span<TPersObj* const> items) {
   if (items.empty()) return;
   std::vector<int> ids;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class TFoto : public TPersObj {
   QUILL_PERSISTENT(TFoto, "foto", "fotoid")
@@ -172,6 +173,11 @@ class TFoto : public TPersObj {
 
   // Keyword links and copies of all photos in a fixed number of queries.
   static void LoadChildrenBulk(std::span<TPersObj* const> items);
+  // The photos of ids that are in the archive, in no particular order: the given columns of their
+  // rows (the key among them; a select without "afbeelding" leaves the thumbnail in the archive),
+  // their keyword links, copies and batch texts, in a few statements per thousand photos. Raises
+  // EDatabaseError.
+  static std::vector<std::unique_ptr<TFoto>> ReadMany(const std::vector<int>& ids, const QString& columns);
 
  protected:
   void LoadChildren() override;

@@ -8,6 +8,7 @@
 #include "cli/model_commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "export/dm_album_xml.h"
 #include "export/dm_web_export.h"
 #include "export/export_controller.h"
 #include "store/application_settings.h"
@@ -36,14 +37,15 @@ const char* const kWebAlbumUsage =
 const char* const kExportUsage =
     "export (--album ID... | --category ID | --photos ID,...) (--to DIR | --iso FILE) [--size N] [--quality Q] "
     "[--full-size] [--text T] [--watermark-text T] [--watermark-image FILE] [--rename PREFIX [--digits N]] "
-    "[--case upper|lower] [--flat] [--force] [--presentation]";
+    "[--case upper|lower] [--flat] [--force] [--presentation] [--xml [FILE]]";
 
 namespace {
 
 // Ctrl+C stops the picture work between pictures; the run then ends with its summary.
 std::atomic<bool> gInterrupted{false};
 
-// "1,2 3" -> 1, 2, 3; TUsageError for anything but positive ids.
+}  // namespace
+
 std::vector<int> Ids(const QStringList& texts, const QString& option) {
   std::vector<int> ids;
   for (const QString& text : texts)
@@ -56,6 +58,8 @@ std::vector<int> Ids(const QStringList& texts, const QString& option) {
   return ids;
 }
 
+namespace {
+
 // The albums of a category and of every category below it, by name within each.
 void CategoryAlbums(TdmAlbum& albums, int categoryId, std::vector<int>& ids, int depth = 0) {
   if (depth > 64) return;  // a loop in damaged data
@@ -63,8 +67,8 @@ void CategoryAlbums(TdmAlbum& albums, int categoryId, std::vector<int>& ids, int
   for (int child : albums.CategoryIds(categoryId)) CategoryAlbums(albums, child, ids, depth + 1);
 }
 
-// The albums a command names: a free selection of photos, albums, or the albums of a category and
-// the categories below it (its name becomes the run's caption).
+}  // namespace
+
 std::vector<std::unique_ptr<TAlbumImages>> Selection(TCatalogue& catalogue, const std::vector<int>& albumIds,
                                                      int categoryId, const std::vector<int>& photoIds, TExportValues& v,
                                                      QString& caption) {
@@ -90,12 +94,15 @@ std::vector<std::unique_ptr<TAlbumImages>> Selection(TCatalogue& catalogue, cons
   return albums;
 }
 
+namespace {
+
 // Runs the export and prints its lines, a progress line on a terminal and the summary.
 int Execute(TCatalogue& catalogue, const TExportValues& v, std::vector<std::unique_ptr<TAlbumImages>> albums,
-            const QString& caption, bool json, const QString& iso, IWebExporter* web) {
+            const QString& caption, bool json, const QString& iso, IWebExporter* web, IAlbumXmlWriter* xml = nullptr) {
   const QString to = v.ClearExportAfter ? QString() : v.Directory;
   TExportController controller(catalogue.Main());
   controller.SetWebExporter(web);
+  controller.SetXmlWriter(xml);
   if (!iso.isEmpty()) controller.SetBurnTarget(QFileInfo(iso).absoluteFilePath());
   const bool counter = !json && isatty(fileno(stderr));
   QString album;
@@ -177,6 +184,17 @@ int RunExport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   v.UseCatDirectories = !FlagOption(args, QStringLiteral("--flat"));
   v.ForceImages = FlagOption(args, QStringLiteral("--force"));
   const bool presentation = FlagOption(args, QStringLiteral("--presentation"));
+  // "--xml" alone: the album XML as "album.xml" in the export folder.
+  const qsizetype xmlAt = args.indexOf(QStringLiteral("--xml"));
+  const bool xml = xmlAt >= 0;
+  if (xml) {
+    if (xmlAt + 1 < args.size() && !args[xmlAt + 1].startsWith(QLatin1String("--"))) {
+      v.XmlFileName = args.takeAt(xmlAt + 1);
+      if (v.XmlFileName != QFileInfo(v.XmlFileName).fileName())
+        throw TUsageError(QStringLiteral("--xml takes a file name, written into the export folder"));
+    }
+    args.removeAt(xmlAt);
+  }
   RefuseUnknownOptions(args);
   if (!args.isEmpty()) throw TUsageError(QStringLiteral("unexpected argument %1").arg(args.first()));
   if (int(!albumIds.empty()) + int(categoryId > 0) + int(!photoIds.empty()) != 1)
@@ -189,6 +207,9 @@ int RunExport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
   v.ExportDestinations.set(edLocalDisk);
   if (!iso.isEmpty()) v.ExportDestinations.set(edDisc);
   if (presentation) v.ExportDestinations.set(edPresentation);
+  // With the album XML the pictures are the ones it names, copied by the run as always.
+  if (xml) v.ExportDestinations.set(edXml);
+  v.IncludeImages = xml;
   v.ClearExportAfter = to.isEmpty();
 
   // The watermarks of this run; the settings file keeps its own.
@@ -207,7 +228,8 @@ int RunExport(TCatalogue& catalogue, const QStringList& arguments, bool json) {
 
   QString caption;
   std::vector<std::unique_ptr<TAlbumImages>> albums = Selection(catalogue, albumIds, categoryId, photoIds, v, caption);
-  return Execute(catalogue, v, std::move(albums), caption, json, iso, {});
+  TdmAlbumXml writer;
+  return Execute(catalogue, v, std::move(albums), caption, json, iso, {}, xml ? &writer : nullptr);
 }
 
 int RunWebAlbum(TCatalogue& catalogue, const QStringList& arguments, bool json) {

@@ -358,18 +358,27 @@ int AlbumCategory(TModelContext& m, QString verb, QStringList args) {
   if (verb == QLatin1String("add")) {
     const std::optional<QString> parent = Option(args, QStringLiteral("--parent"));
     const std::optional<QString> website = Option(args, QStringLiteral("--website"));
+    const std::optional<QString> directory = Option(args, QStringLiteral("--directory"));
     if (args.size() != 1)
-      throw TUsageError(QStringLiteral("usage: album-category add NAME [--parent ID] [--website ID]"));
+      throw TUsageError(
+          QStringLiteral("usage: album-category add NAME [--parent ID] [--website ID] [--directory DIR]"));
     auto c = TPersObj::CreateNew<TAlbumCategory>();
     c->SetName(args[0]);
     if (parent) c->SetParentId(Existing<TAlbumCategory>(IdArg(*parent, "--parent"), "album category")->Id());
     if (website) c->SetWebsiteId(Existing<TWebsite>(IdArg(*website, "--website"), "website")->Id());
+    // The local root of the category's albums, as the category dialog takes it: an existing folder.
+    if (directory) {
+      if (!QFileInfo(*directory).isDir())
+        throw std::runtime_error(QStringLiteral("%1 is not a folder").arg(*directory).toStdString());
+      c->SetLocalDirectory(QFileInfo(*directory).absoluteFilePath());
+    }
     SaveOrFail(*c, "album category");
     Print(QStringLiteral("Album category %1: %2").arg(c->Id()).arg(c->DisplayText()));
     return 0;
   }
   if (verb == QLatin1String("delete")) return DeleteCommand<TAlbumCategory>(args, "album category");
-  throw TUsageError(QStringLiteral("usage: album-category list|add NAME [--parent ID] [--website ID]|delete ID"));
+  throw TUsageError(
+      QStringLiteral("usage: album-category list|add NAME [--parent ID] [--website ID] [--directory DIR]|delete ID"));
 }
 
 int Website(TModelContext& m, QString verb, QStringList args) {
@@ -472,7 +481,7 @@ const std::vector<TModelCommand>& ModelCommands() {
       {"keyword", "keyword list", "the archive's keywords", Keyword},
       {"album", "album list|add NAME [--category ID]|add-photos ALBUMID PHOTOID...|photos ALBUMID|delete ID",
        "albums and the photos in them", Album},
-      {"album-category", "album-category list|add NAME [--parent ID] [--website ID]|delete ID",
+      {"album-category", "album-category list|add NAME [--parent ID] [--website ID] [--directory DIR]|delete ID",
        "the album categories (root ones listed); a category with a website publishes its albums there", AlbumCategory},
       {"website", "website add NAME --host HOST[:PORT] [--user U] [--password-stdin] [--dir D] [--active]|delete ID",
        "the websites web albums are uploaded to by FTP (see browse websites)", Website},

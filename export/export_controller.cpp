@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "common/program_folder.h"
 #include "common/vx_files.h"
+#include "export/photo_pictures.h"
 #include "imaging/graphics_format_collection.h"
 #include "imaging/save_image.h"
 #include "store/application_settings.h"
@@ -13,9 +14,11 @@
 #include "store/dm_main.h"
 #include "store/fb_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <set>
 
@@ -87,6 +90,7 @@ void TExportController::Step() {
 
 QString TExportController::ExportDirectoryFor(const TExportValues& settings) const {
   if (!settings.Directory.trimmed().isEmpty()) return WithSeparator(settings.Directory.trimmed());
+  if (!fDefaultDirectory.trimmed().isEmpty()) return WithSeparator(fDefaultDirectory.trimmed());
   if (settings.CategoryId > 0) {
     const auto category = TPersObj::CreateLoaded<TAlbumCategory>(settings.CategoryId);
     if (category->Id() == settings.CategoryId) {
@@ -121,14 +125,7 @@ TExportListSettings TExportController::ListSettings(const TExportValues& v) cons
 }
 
 TExportImageStyle TExportController::ImageStyle() const {
-  TApplicationSettings& app = AppSettings();
-  TExportImageStyle style;
-  style.Text.Font = SettingsFont(app.Text(TTextSetting::ImgTextFontName), app.Integer(TIntSetting::ImgTextFontHeight),
-                                 app.ImgTextFontStyles());
-  style.Text.Color = ColorToQColor(app.Color(TColorSetting::ImgTextFontColor));
-  style.Text.Alignment = app.Integer(TIntSetting::ImgTextFontAlign);
-  style.Watermarks = &fWatermarks;
-  return style;
+  return {ApplicationImageTextStyle(), &fWatermarks};
 }
 
 TExportImageWriter TExportController::DefaultImageWriter() {
@@ -241,9 +238,11 @@ void TExportController::Run(const TExportValues& settings, std::vector<std::uniq
     Report(TReportKind::Message, QStringLiteral("  web pages cannot be made by this program yet - left out"));
   if (run.Xml && !fXmlWriter)
     Report(TReportKind::Message, QStringLiteral("  the album XML cannot be made by this program yet - left out"));
-  if (fWebExporter && (run.Html || run.Web))
+  if (fWebExporter && (run.Html || run.Web)) {
     fWebExporter->Prepare(v, fExportDirectory, run.Html, run.Web, ImageStyle());
-  if (fXmlWriter && run.Xml) fXmlWriter->Prepare(v, fExportDirectory, !(run.Html || run.Web));
+    fWebExporter->SetCancelCheck([this] { return Cancelled(); });
+  }
+  if (fXmlWriter && run.Xml) fXmlWriter->Prepare(v, fExportDirectory, !(run.Html || run.Web), ImageStyle());
   Step();
 
   int previousCategory = -2;
@@ -359,6 +358,7 @@ void TExportController::ExportAlbum(TRun& run, TAlbumImages& album, int previous
       ::Log(QStringLiteral("TExportController.Run"), failed.Source + QStringLiteral(": ") + failed.Reason);
     }
   }
+  bool listed = false;  // files for the upload list
   if (run.Xml && fXmlWriter) {
     fXmlWriter->AddAlbum(album, directory, files,
                          [this](const QString& item) { return Report(TReportKind::Item, item); });
@@ -372,6 +372,10 @@ void TExportController::ExportAlbum(TRun& run, TAlbumImages& album, int previous
       if (QDir().mkpath(directory) && fXmlWriter->Save(path, &error)) {
         fWritten << path;
         run.BurnList.Add(path, directory, {}, true, true, -1, {});
+        if (web && run.Web) {
+          fWebExporter->QueueUpload(album, path);
+          listed = true;
+        }
       } else {
         Report(TReportKind::Message, QStringLiteral("  [%1] could not be written: %2").arg(path, error), 2);
       }
@@ -389,6 +393,11 @@ void TExportController::ExportAlbum(TRun& run, TAlbumImages& album, int previous
     Upload(fWebExporter->UploadAlbum(album, files,
                                      [this](const QString& item) { return Report(TReportKind::Item, item); }),
            fAlbum, 2);
+    if (listed) {
+      Report(TReportKind::Status, QStringLiteral("Upload files"));
+      Upload(fWebExporter->UploadList([this](const QString& item) { return Report(TReportKind::Item, item); }), fAlbum,
+             2);
+    }
   }
   if (run.Disc) run.BurnList.Append(files);
   files.Clear();
@@ -474,18 +483,28 @@ void TExportController::ExportPresentation(TRun& run) {
     Report(TReportKind::Message, QStringLiteral("  [%1] could not be written: %2").arg(settingsFile, error));
   }
   TExportFileList package;
-  for (const QString& name :
-       {QStringLiteral("quillshow4"), QStringLiteral("quillshow4.exe"), QStringLiteral("autorun.inf")}) {
-    const QString source = ProgramFile(name);
-    if (QFileInfo(source).isFile()) package.Add(source, fExportDirectory, {}, true, false, -1, {});
+  QHash<QString, QString> sources;  // file name -> where it came from
+  // The presenter, its launcher for a Linux machine and the autorun file: from the program folder,
+  // else from beside the running program (a program folder moved by QUILLORA_HOME holds settings,
+  // not the installed programs).
+  for (const QString& name : {QStringLiteral("quillshow4"), QStringLiteral("quillshow4.exe"),
+                              QStringLiteral("quillshow4.sh"), QStringLiteral("autorun.inf")}) {
+    QString source = ProgramFile(name);
+    if (!QFileInfo(source).isFile()) source = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    if (!QFileInfo(source).isFile()) continue;
+    package.Add(source, fExportDirectory, {}, true, false, -1, {});
+    sources.insert(name, source);
   }
   if (package.Count() > 0) {
     TExportListSettings plain;  // copied unchanged, over an older copy
     plain.ForceImages = true;
     package.Process(plain, {}, [&](TExportFileInfo& file) {
-      if (file.Done())
+      if (file.Done()) {
         fWritten << file.TargetPath();
-      else
+        // The copy is a new file: the presenter and its launcher must stay programs.
+        const QString target = file.TargetPath();
+        QFile::setPermissions(target, QFileInfo(sources.value(QFileInfo(target).fileName())).permissions());
+      } else
         Report(TReportKind::Message,
                QStringLiteral("  [%1] could not be copied: %2").arg(file.TargetPath(), file.Error()));
       return false;

@@ -49,6 +49,9 @@ class TExportController {
 
   // The time the default export folder is named after ("yyyyMMdd_hhmm"); now unless set.
   void SetStartTime(const QDateTime& time) { fStartTime = time; }
+  // Where a run without a "Directory" writes: the folder the wizard showed the user. Unset: the
+  // local folder of the settings' category, else a folder named after the start time in "mailDir".
+  void SetDefaultDirectory(const QString& folder) { fDefaultDirectory = folder; }
   // Called when everything, burning included, has finished.
   void SetCompletion(TCompletion completion) { fCompletion = std::move(completion); }
   // The web album generator and the album XML writer (not owned); without them their destinations
@@ -83,6 +86,7 @@ class TExportController {
   // Of the whole run, and of the album at hand.
   const TExportCounters& Totals() const { return fTotals; }
   const TExportCounters& AlbumCounts() const { return fAlbum; }
+  // The folder the last run wrote to, also when "Directory" was empty: what "View results" opens.
   QString ExportDirectory() const { return fExportDirectory; }
   // Every file this run wrote, in order.
   const QStringList& WrittenFiles() const { return fWritten; }
@@ -120,6 +124,7 @@ class TExportController {
 
   TdmMain& fMain;
   QDateTime fStartTime;
+  QString fDefaultDirectory;
   TCompletion fCompletion;
   IWebExporter* fWebExporter = nullptr;
   IAlbumXmlWriter* fXmlWriter = nullptr;

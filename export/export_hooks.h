@@ -45,6 +45,8 @@ class IWebExporter {
   // The run's options and where it writes. html: pages are wanted; upload: the web site is.
   virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool html, bool upload,
                        const TExportImageStyle& style) = 0;
+  // Asked during uploads, also in the middle of a file: true stops the upload.
+  virtual void SetCancelCheck(std::function<bool()> cancelled) {}
   // Starts an album's pages in directory with the given web layout text. Answers the album's web
   // address ("" when it has none) for the "  url: " line.
   virtual QString BeginAlbum(const TAlbumImages& album, const QString& directory, const QString& layout,
@@ -59,14 +61,19 @@ class IWebExporter {
                                    const TExportReport& report) = 0;
   // Sends one more file (the album XML) to the website of the last album.
   virtual TUploadCount UploadFile(const QString& file, const TExportReport& report) = 0;
+  // Lists a file (an album's own XML) to go to the album's website, into the folder matching its place
+  // below the export folder; UploadList sends the list in order, one connection per website.
+  virtual void QueueUpload(const TAlbumImages& album, const QString& file) = 0;
+  virtual TUploadCount UploadList(const TExportReport& report) = 0;
 };
 
 class IAlbumXmlWriter {
  public:
   virtual ~IAlbumXmlWriter() = default;
   // referencesOnly: no web pages are made, so the document names the pictures the file list
-  // copies and writes none itself.
-  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool referencesOnly) = 0;
+  // copies and writes none itself. style draws the pictures it writes.
+  virtual void Prepare(const TExportValues& settings, const QString& exportDirectory, bool referencesOnly,
+                       const TExportImageStyle& style) = 0;
   // Appends the album with its selected pictures whose file was found; the pictures it wants
   // copied go into files.
   virtual void AddAlbum(const TAlbumImages& album, const QString& directory, TExportFileList& files,

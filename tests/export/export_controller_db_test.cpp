@@ -280,8 +280,8 @@ TEST_F(ExportControllerTest, APresentationPackageCarriesTheSettingsFileAndThePre
   TExportValues v = LocalExport();
   v.ExportDestinations.set(edPresentation);
   Export(v, {album});
-  EXPECT_EQ(FilesBelow(fOut),
-            QStringList({"Show/" + QFileInfo(PhotoFile(a)).fileName(), "autorun.inf", "quillshow4", "quillshow4.asf"}));
+  EXPECT_EQ(FilesBelow(fOut), QStringList({"Show/" + QFileInfo(PhotoFile(a)).fileName(), "autorun.inf", "quillshow4",
+                                           "quillshow4.asf", "quillshow4.sh"}));
   QFile settings(fOut + "/quillshow4.asf");
   ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
   EXPECT_TRUE(settings.readAll().contains("TPresentationState.showTime=7\r\n"));
@@ -398,6 +398,10 @@ class RecordingWebExporter : public IWebExporter {
   }
   TUploadCount UploadAlbum(const TAlbumImages&, const TExportFileList&, const TExportReport&) override { return {}; }
   TUploadCount UploadFile(const QString&, const TExportReport&) override { return {}; }
+  void QueueUpload(const TAlbumImages&, const QString& file) override {
+    calls << "queue " + QFileInfo(file).fileName();
+  }
+  TUploadCount UploadList(const TExportReport&) override { return {}; }
   QStringList calls;
 };
 

@@ -52,6 +52,7 @@ std::vector<int> ExportArchiveTest::Import(const QStringList& files) {
   TImportSettings settings;
   settings.SetFirstBatchYear(2024);
   settings.SetFirstBatchNo(1);
+  settings.SetDate(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));  // the batches' month, whatever today is
   TFolderImport request;
   request.Sources = files;
   request.PreviewProgram = QString();
