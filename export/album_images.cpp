@@ -46,15 +46,22 @@ void TAlbumImages::Load(TdmAlbum& albums) {
       fItems.push_back({photo.PhotoId, photo.Caption, photo.File, photo.Original, photo.Position, true});
   } else {
     int order = 0;
-    for (int id : fPhotoIds) {
-      const auto photo = TPersObj::CreateLoaded<TFoto>(id);
-      if (photo->Id() != id) continue;  // deleted meanwhile
-      const bool readable = TdmAlbum::DefaultReadable(photo->FileName());
-      fItems.push_back({id, photo->DisplayText(), readable ? photo->FileName() : photo->DefaultFileName(),
-                        photo->FileName(), order += 20, true});
-    }
+    for (int id : fPhotoIds)
+      if (auto item = PhotoItem(id, order + 20)) {  // none when deleted meanwhile
+        fItems.push_back(std::move(*item));
+        order += 20;
+      }
   }
   fLoaded = true;
+}
+
+std::optional<TAlbumImageItem> TAlbumImages::PhotoItem(int photoId, int order) {
+  const auto photo = TPersObj::CreateLoaded<TFoto>(photoId);
+  if (photo->Id() != photoId || photoId <= 0) return std::nullopt;
+  const bool readable = TdmAlbum::DefaultReadable(photo->FileName());
+  return TAlbumImageItem{
+      photoId, photo->DisplayText(), readable ? photo->FileName() : photo->DefaultFileName(), photo->FileName(), order,
+      true};
 }
 
 int TAlbumImages::SelectedCount() const {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TdmAlbum;
@@ -38,8 +39,9 @@ class TAlbumImages {
   // nullptr when the album is in no category.
   const TAlbumCategory* Category() const { return fCategory.get(); }
   int CategoryId() const { return fCategory ? fCategory->Id() : -1; }
-  // 0 for a root category (or none), 1 below a root, ...
+  // 0 for a root category (or none), 1 below a root, ...; a run may count from its own top instead.
   int Level() const { return fLevel; }
+  void SetLevel(int level) { fLevel = level; }
 
   bool Loaded() const { return fLoaded; }
   // Reads the pictures in album order (or the selection's order). Raises EDatabaseError.
@@ -55,6 +57,10 @@ class TAlbumImages {
   // Writes every picture's order and caption into the album (not for a free selection). Raises
   // EDatabaseError.
   void WriteBack(TdmAlbum& albums) const;
+
+  // The picture item of a photo as a free selection lists it: the photo's own caption, selected.
+  // Empty when the photo is not in the archive. Raises EDatabaseError.
+  static std::optional<TAlbumImageItem> PhotoItem(int photoId, int order);
 
   // The web layout this album is published with: the program's default layout file for layout
   // source 0 (and for a free selection), the category's effective layout for 1, its own otherwise.
