@@ -12,6 +12,8 @@ void RepairExifDates(TdmMain& main) {
   main.ExecSQL(
       QStringLiteral("update film  set datum = (select min(exifdate)  from foto where foto.filmid = "
                      "film.filmid)  where datum is null;"));
-  main.ExecSQL(QStringLiteral("update film set maand = EXTRACT(MONTH FROM datum)"));
+  // The month is a two-digit text ("05"); a batch without a date keeps the month it has.
+  main.ExecSQL(QStringLiteral(
+      "update film set maand = lpad(cast(EXTRACT(MONTH FROM datum) as varchar(2)), 2, '0') where datum is not null"));
   transaction.Commit();
 }

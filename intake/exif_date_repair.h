@@ -1,8 +1,8 @@
 #pragma once
 // Repair of EXIF dates: photos imported by older versions may lack their EXIF date. Such photos
 // take the date of their batch; a batch without a date takes the earliest EXIF date of its photos;
-// then every batch's month follows its date. A batch without a date whose photos have none keeps
-// both empty.
+// then every dated batch's month (two digits, "05") follows its date. A batch without a date whose
+// photos have none keeps both as they are.
 
 #include <QString>
 

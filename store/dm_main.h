@@ -58,6 +58,8 @@ class TdmMain {
 
   TCallbacks& Callbacks() { return fCallbacks; }
   void SetCredentials(const TDbCredentials& credentials) { fCredentials = credentials; }
+  // The login of this session, for the work the engine's services do on the same archive.
+  const TDbCredentials& Credentials() const { return fCredentials; }
 
   // Closes any open archive and opens the registry's current one. Failures
   // are reported through ShowMessage and logged, never raised.

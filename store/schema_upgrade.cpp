@@ -294,5 +294,19 @@ void TdmMain::UpgradeSchema() {
     fDb.Rollback();
     Message(QString::fromUtf8(e.what()));
   }
+
+  // Phase 3: indexes that only speed things up, checked on every connect so that archives already at
+  // the current version get them too; the version stays. Reading the catalogue writes nothing once
+  // they exist. A failure (a read-only archive, the table in use by another program) is only logged:
+  // the next connect tries again.
+  try {
+    // Restores, resets and the marks of a set look its files up by set; with the photo id the marks
+    // are found from the index alone.
+    if (TableExists(QStringLiteral("backupfile")) &&
+        !IndexExists(QStringLiteral("backupfile"), QStringLiteral("BACKUPFILE_IDX_BACKUPID")))
+      exec(QStringLiteral("CREATE INDEX BACKUPFILE_IDX_BACKUPID ON BACKUPFILE (BACKUPID, FOTOID)"));
+  } catch (const std::exception& e) {
+    Log(kWhere, QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+  }
   Log(kWhere, QStringLiteral("ready"));
 }

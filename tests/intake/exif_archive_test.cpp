@@ -82,17 +82,18 @@ TEST_F(ExifArchiveTest, RepairFillsPhotoDatesFromBatchesThenBatchDatesFromPhotos
   AddDatedBatch(4, "2005", "001", {});  // undated, one photo dated: the other stays undated
   AddDatedPhoto(41, 4, {});
   AddDatedPhoto(42, 4, QStringLiteral("2005-11-20"));
+  Exec("update film set maand = '07' where filmid = 3");  // a month typed by hand, no date
 
   RepairExifDates(fDm);
 
   EXPECT_EQ(BatchDate(1), QDate(2008, 5, 30));
-  EXPECT_EQ(BatchMonth(1), QStringLiteral("5"));
+  EXPECT_EQ(BatchMonth(1), QStringLiteral("05"));
   EXPECT_EQ(PhotoDate(21), QDate(2007, 3, 4));
   EXPECT_EQ(PhotoDate(22), QDate(2007, 2, 1));
   EXPECT_EQ(BatchDate(2), QDate(2007, 3, 4));
-  EXPECT_EQ(BatchMonth(2), QStringLiteral("3"));
+  EXPECT_EQ(BatchMonth(2), QStringLiteral("03"));
   EXPECT_TRUE(Value("select datum from film where filmid = 3").isNull());
-  EXPECT_TRUE(Value("select maand from film where filmid = 3").isNull());
+  EXPECT_EQ(BatchMonth(3), QStringLiteral("07"));
   EXPECT_TRUE(Value("select exifdate from foto where fotoid = 31").isNull());
   EXPECT_EQ(BatchDate(4), QDate(2005, 11, 20));
   EXPECT_TRUE(Value("select exifdate from foto where fotoid = 41").isNull());
