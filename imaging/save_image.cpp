@@ -149,10 +149,10 @@ bool CopyPlain(const QString& source, const TSaveImageTarget& target, QString* e
   return true;
 }
 
-// One target drawn from the decoded picture.
+// One target drawn from the decoded picture; source is empty for a picture that has no file.
 bool Render(const QString& source, const QImage& decoded, const TSaveImageTarget& target, QString* error) {
   const TSaveImageOptions& options = target.Options;
-  const QString sourceExt = TGraphicsFormatCollection::ExtOf(source);
+  const QString sourceExt = source.isEmpty() ? QString() : TGraphicsFormatCollection::ExtOf(source);
   const QString targetExt = TGraphicsFormatCollection::ExtOf(target.Path);
   const QByteArray format =
       WriterFormat(sourceExt == targetExt && !WriterFormat(sourceExt).isEmpty() ? sourceExt : targetExt);
@@ -182,6 +182,13 @@ bool Render(const QString& source, const QImage& decoded, const TSaveImageTarget
 
 bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options, QString* error) {
   return SaveImages(source, {{target, options}}, error);
+}
+
+bool SaveImage(const QImage& image, const QString& target, const TSaveImageOptions& options, QString* error) {
+  if (image.isNull()) return Fail(error, QStringLiteral("%1: there is no picture to write").arg(target));
+  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    return Fail(error, QStringLiteral("cannot make the folder of %1").arg(target));
+  return Render(QString(), image, {target, options}, error);
 }
 
 bool SaveImages(const QString& source, const std::vector<TSaveImageTarget>& targets, QString* error) {

@@ -59,6 +59,9 @@ QSize ScaledToSide(const QSize& size, int side);
 // then be missing, never half written.
 bool SaveImage(const QString& source, const QString& target, const TSaveImageOptions& options,
                QString* error = nullptr);
+// The same for a picture in memory (a part cut out of a shown photo): the format always follows the
+// target's extension, and there is no source file whose metadata could be kept or copied as it is.
+bool SaveImage(const QImage& image, const QString& target, const TSaveImageOptions& options, QString* error = nullptr);
 
 struct TSaveImageTarget {
   QString Path;

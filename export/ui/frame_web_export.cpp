@@ -29,31 +29,10 @@
 namespace {
 
 using export_ui::NewCheckBox;
+using export_ui::NewPathRow;
 using export_ui::NewSpinBox;
 
 const QString kWhere = QStringLiteral("TframeWebExport");
-
-// A line edit for a file name with a button that browses for one.
-QWidget* FileRow(QLineEdit*& edit, const QString& name, const QString& title, const QString& filter) {
-  edit = new QLineEdit;
-  edit->setObjectName(name);
-  auto* browse = new QToolButton;
-  browse->setObjectName(name + QStringLiteral("Browse"));
-  browse->setText(QStringLiteral("..."));
-  browse->setToolTip(title);
-  QLineEdit* target = edit;
-  QObject::connect(browse, &QToolButton::clicked, edit, [target, title, filter] {
-    const QString file =
-        QFileDialog::getOpenFileName(target->window(), title, QFileInfo(target->text()).path(), filter);
-    if (!file.isEmpty()) target->setText(file);
-  });
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(edit, 1);
-  layout->addWidget(browse);
-  return row;
-}
 
 // A template region's name, typed in; title and date may be left out with "[None]", the content
 // always has a region.
@@ -154,8 +133,8 @@ QWidget* TframeWebExport::CreateTextGroup() {
 QWidget* TframeWebExport::CreateTemplateGroup() {
   auto* group = new QGroupBox(QStringLiteral("Template"));
   fUseTemplate = NewCheckBox(QStringLiteral("UseTemplate"), QStringLiteral("Use template"));
-  QWidget* file = FileRow(fTemplateFile, QStringLiteral("TemplateFile"), QStringLiteral("Select template"),
-                          QStringLiteral("Templates (*.htm *.html *.dwt);;All files (*)"));
+  QWidget* file = NewPathRow(fTemplateFile, QStringLiteral("TemplateFile"), QStringLiteral("Select template"),
+                             QStringLiteral("Templates (*.htm *.html *.dwt);;All files (*)"));
   fTemplateContent = NewRegionBox(QStringLiteral("TemplateContent"), false);
   fTemplateTitle = NewRegionBox(QStringLiteral("TemplateTitle"), true);
   fTemplateDate = NewRegionBox(QStringLiteral("TemplateDate"), true);
@@ -171,10 +150,10 @@ QWidget* TframeWebExport::CreateTemplateGroup() {
 
 QWidget* TframeWebExport::CreateLookGroup() {
   auto* group = new QGroupBox(QStringLiteral("Look"));
-  QWidget* styleSheet = FileRow(fStyleSheet, QStringLiteral("StyleSheet"), QStringLiteral("Select style sheet"),
-                                QStringLiteral("Style sheets (*.css);;All files (*)"));
-  QWidget* background = FileRow(fBGImage, QStringLiteral("BGImage"), QStringLiteral("Select background image"),
-                                QStringLiteral("Images (*.jpg *.jpeg *.png *.gif);;All files (*)"));
+  QWidget* styleSheet = NewPathRow(fStyleSheet, QStringLiteral("StyleSheet"), QStringLiteral("Select style sheet"),
+                                   QStringLiteral("Style sheets (*.css);;All files (*)"));
+  QWidget* background = NewPathRow(fBGImage, QStringLiteral("BGImage"), QStringLiteral("Select background image"),
+                                   QStringLiteral("Images (*.jpg *.jpeg *.png *.gif);;All files (*)"));
   connect(fStyleSheet, &QLineEdit::textChanged, this, &TframeWebExport::UpdateEnabled);
   auto* note = new QLabel(QStringLiteral("With a style sheet, it decides the colours, the background and the border."));
   note->setWordWrap(true);
@@ -330,14 +309,8 @@ QMessageBox* TframeWebExport::Message() const {
 
 void TframeWebExport::SelectImageFormat() {
   if (fChooser) return;
-  fChooser = new TfrmFormatChooser(fSettings.FormatList(), this);
-  fChooser->setAttribute(Qt::WA_DeleteOnClose);
-  fChooser->SelectFormat(fFormatName);
-  TfrmFormatChooser* chooser = fChooser;
-  connect(chooser, &QDialog::accepted, this, [this, chooser] {
-    if (const std::optional<TFormatObject> format = chooser->Chosen()) ApplyFormat(*format);
-  });
-  fChooser->open();
+  fChooser = TfrmFormatChooser::Open(this, fSettings.FormatList(), fFormatName,
+                                     [this](const TFormatObject& format) { ApplyFormat(format); });
 }
 
 void TframeWebExport::SaveImageFormat() {

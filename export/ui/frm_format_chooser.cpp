@@ -49,6 +49,18 @@ TfrmFormatChooser::TfrmFormatChooser(const TFormatList& formats, QWidget* parent
   UpdateOk();
 }
 
+TfrmFormatChooser* TfrmFormatChooser::Open(QWidget* parent, const TFormatList& formats, const QString& current,
+                                           std::function<void(const TFormatObject&)> chosen) {
+  auto* chooser = new TfrmFormatChooser(formats, parent);
+  chooser->setAttribute(Qt::WA_DeleteOnClose);
+  chooser->SelectFormat(current);
+  connect(chooser, &QDialog::accepted, chooser, [chooser, chosen = std::move(chosen)] {
+    if (const std::optional<TFormatObject> format = chooser->Chosen()) chosen(*format);
+  });
+  chooser->open();
+  return chooser;
+}
+
 bool TfrmFormatChooser::SelectFormat(const QString& name) {
   for (int row = 0; row < int(fFormats.size()); ++row) {
     if (fFormats[size_t(row)].Name.compare(name, Qt::CaseInsensitive) != 0) continue;

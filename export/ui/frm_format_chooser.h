@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QDialogButtonBox;
@@ -15,6 +16,11 @@ class TfrmFormatChooser : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmFormatChooser(const TFormatList& formats, QWidget* parent = nullptr);
+
+  // Opens the chooser without waiting for it, the format named current marked; OK hands the chosen
+  // format to chosen. The window deletes itself once closed.
+  static TfrmFormatChooser* Open(QWidget* parent, const TFormatList& formats, const QString& current,
+                                 std::function<void(const TFormatObject&)> chosen);
 
   // Marks the format of that name (letter case ignored); false when the list has none.
   bool SelectFormat(const QString& name);

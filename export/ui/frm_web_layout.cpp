@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,7 +20,6 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -43,24 +41,8 @@ QLineEdit* NewLineEdit(const QString& name) {
 
 // A line edit for a button picture with a button that browses for one.
 QWidget* PictureRow(QLineEdit*& edit, const QString& name) {
-  edit = NewLineEdit(name);
-  auto* browse = new QToolButton;
-  browse->setObjectName(name + QStringLiteral("Browse"));
-  browse->setText(QStringLiteral("..."));
-  browse->setToolTip(QStringLiteral("Select button image"));
-  QLineEdit* target = edit;
-  QObject::connect(browse, &QToolButton::clicked, edit, [target] {
-    const QString file = QFileDialog::getOpenFileName(
-        target->window(), QStringLiteral("Select button image"), QFileInfo(target->text()).path(),
-        QStringLiteral("Images (*.gif *.png *.jpg *.jpeg);;All files (*)"));
-    if (!file.isEmpty()) target->setText(file);
-  });
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(edit, 1);
-  layout->addWidget(browse);
-  return row;
+  return export_ui::NewPathRow(edit, name, QStringLiteral("Select button image"),
+                               QStringLiteral("Images (*.gif *.png *.jpg *.jpeg);;All files (*)"));
 }
 
 }  // namespace
