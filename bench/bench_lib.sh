@@ -76,6 +76,17 @@ make_pictures() {
   fi
 }
 
+# link_pictures FILES FOLDER: the first FILES pictures of $data in FOLDER (hard links where the file
+# system allows).
+link_pictures() {
+  local files=$1 folder=$2 n f
+  mkdir -p "$folder"
+  for ((n = 1; n <= files; n++)); do
+    f=$data/$(printf 'IMG_%04d.jpg' "$n")
+    ln "$f" "$folder/" 2>/dev/null || cp "$f" "$folder/"
+  done
+}
+
 make_picture() {
   local n=$1 data=$2 base=$3
   local out

@@ -16,11 +16,7 @@ make_pictures "$files" "$data_root"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_export.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/src"
-for ((n = 1; n <= files; n++)); do
-  f=$data/$(printf 'IMG_%04d.jpg' "$n")
-  ln "$f" "$work/src/" 2>/dev/null || cp "$f" "$work/src/"
-done
+link_pictures "$files" "$work/src"
 sources=("$work"/src/*.jpg)
 
 # The archive: the pictures imported where they are (not timed), all in one album, each with a

@@ -17,11 +17,7 @@ make_pictures "$files" "$data_root"
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_import.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # Exactly the first N pictures, linked (copied across file systems) into a folder of their own.
-mkdir "$work/src"
-for ((n = 1; n <= files; n++)); do
-  f=$data/$(printf 'IMG_%04d.jpg' "$n")
-  ln "$f" "$work/src/" 2>/dev/null || cp "$f" "$work/src/"
-done
+link_pictures "$files" "$work/src"
 sources=("$work"/src/*.jpg)
 cat "${sources[@]}" >/dev/null  # every run starts with the files in the page cache
 

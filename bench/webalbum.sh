@@ -25,10 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$work/src" "$work/ftp"
-for ((n = 1; n <= files; n++)); do
-  f=$data/$(printf 'IMG_%04d.jpg' "$n")
-  ln "$f" "$work/src/" 2>/dev/null || cp "$f" "$work/src/"
-done
+link_pictures "$files" "$work/src"
 
 # The FTP server: one user, a password that never appears on a command line.
 port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
