@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "catalogue/foto_ids_mime.h"
 #include "imaging/graphics_format_collection.h"
 
 #include <QFileInfo>
@@ -24,7 +25,9 @@ TDroppedFiles TDroppedFiles::Sort(const QStringList& paths) {
 
 QStringList TDroppedFiles::LocalPaths(const QMimeData* mime) {
   QStringList paths;
-  if (!mime || !mime->hasUrls()) return paths;
+  // The program's own thumbnails are photos of the archive: they offer files only to other programs,
+  // and reading those here would write the drag's copies for nothing.
+  if (!mime || TFotoIdsMime::Carries(mime) || !mime->hasUrls()) return paths;
   for (const QUrl& url : mime->urls())
     if (url.isLocalFile()) paths << url.toLocalFile();
   return paths;

@@ -12,6 +12,7 @@ struct TDroppedFiles {
   QStringList Skipped;  // unknown formats and paths that do not exist
 
   static TDroppedFiles Sort(const QStringList& paths);
-  // The local files and folders of a drop; links to elsewhere are left out.
+  // The local files and folders of a drop; links to elsewhere are left out, and so is a drag of the
+  // program's own thumbnails.
   static QStringList LocalPaths(const QMimeData* mime);
 };

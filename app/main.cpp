@@ -8,9 +8,11 @@
 #include "app/ui/frm_main.h"
 #include "app/ui/frm_splash.h"
 #include "app/ui/quit_signals.h"
+#include "app/wizard_page_skips.h"
 #include "common/file_locator.h"
 #include "common/log.h"
 #include "common/ui/frm_file_not_found.h"
+#include "common/ui/frm_wizard.h"
 #include "store/application_settings.h"
 #include "store/settings_session.h"
 
@@ -27,6 +29,10 @@ int main(int argc, char* argv[]) {
   TLogSession log(TLog::Mode::MainProgram);
   // An unreadable settings file is logged and gives the defaults.
   TSettingsSession settings;
+
+  // Every wizard keeps "Do not show this page again" in the settings.
+  TSettingsPageSkips pageSkips(AppSettings());
+  TfrmWizard::InstallPageSkips(&pageSkips);
 
   const CommandLineOptions options = CommandLineOptions::Parse(app.arguments().mid(1));
   auto frmMain = std::make_unique<TfrmMain>(AppSettings(), options);
@@ -75,6 +81,7 @@ int main(int argc, char* argv[]) {
   const int result = app.exec();
 
   TFileLocator::Instance().SetNotFound({});
+  TfrmWizard::InstallPageSkips(nullptr);
   frmMain.reset();  // close and destroy steps: working album, window list, side bar
   context.reset();  // the data modules, in reverse order
   if (!moduleError.isEmpty()) QMessageBox::critical(nullptr, TfrmMain::kTitle, moduleError);

@@ -8,7 +8,9 @@
 #include "catalogue/film.h"
 #include "catalogue/foto.h"
 #include "catalogue/reportage.h"
+#include "cli/backup_command.h"
 #include "cli/export_command.h"
+#include "cli/export_xml_command.h"
 #include "cli/import_command.h"
 #include "cli/model_commands.h"
 
@@ -318,22 +320,27 @@ int CmdImport(const TGlobalOptions& options, const QStringList& args) {
   return status;
 }
 
-int CmdExport(const TGlobalOptions& options, const QStringList& args) {
+// Opens the archive with the catalogue on it, runs the command and closes the archive again.
+int OnCatalogue(const TGlobalOptions& options, const QStringList& args,
+                int (*run)(TCatalogue&, const QStringList&, bool)) {
   TdmMain dm(Credentials());
   TCatalogue catalogue(dm);
   if (!OpenArchive(dm, ArchiveOf(options))) return 1;
-  const int status = RunExport(catalogue, args, options.Json);
+  const int status = run(catalogue, args, options.Json);
   dm.Disconnect();
   return status;
 }
 
+int CmdExport(const TGlobalOptions& options, const QStringList& args) {
+  return OnCatalogue(options, args, RunExport);
+}
+
 int CmdWebAlbum(const TGlobalOptions& options, const QStringList& args) {
-  TdmMain dm(Credentials());
-  TCatalogue catalogue(dm);
-  if (!OpenArchive(dm, ArchiveOf(options))) return 1;
-  const int status = RunWebAlbum(catalogue, args, options.Json);
-  dm.Disconnect();
-  return status;
+  return OnCatalogue(options, args, RunWebAlbum);
+}
+
+int CmdExportXml(const TGlobalOptions& options, const QStringList& args) {
+  return OnCatalogue(options, args, RunExportXml);
 }
 
 int CmdHelp(const TGlobalOptions&, const QStringList& args);
@@ -357,12 +364,31 @@ const std::vector<TCommand>& Commands() {
       {"export", kExportUsage,
        "write albums, an album category (with the categories below it) or chosen photos as pictures into a "
        "folder, scaled, captioned and watermarked, with their EXIF, description and keywords; --iso writes a disc "
-       "image; exit status 3 when pictures were missing or could not be written",
+       "image, --xml the album XML of the copies; exit status 3 when pictures were missing or could not be written",
        CmdExport},
       {"webalbum", kWebAlbumUsage,
        "write albums as web pages (thumbnail page, a page per photo, frame set for the banner layouts) with "
        "their pictures; --upload sends them to the website of the album's category by FTP",
        CmdWebAlbum},
+      {"export-xml", kExportXmlUsage,
+       "describe albums, or the albums of an album category, in one album XML file (checked by \"album.xsd\"), "
+       "their pictures named as the web album names them; --images writes the missing large pictures and "
+       "thumbnails into each album's folder",
+       CmdExportXml},
+      {"backup", kBackupUsage,
+       "copy the photos' files (and with --database a Firebird backup of the archive) into numbered folders or a "
+       "disc image and record them as a backup set; list, reset the marks of, or delete sets; exit status 3 when "
+       "some files could not be written",
+       [](const TGlobalOptions& o, const QStringList& a) { return OnCatalogue(o, a, RunBackup); }},
+      {"restore", kRestoreUsage,
+       "copy the files of a backup set back, and its database (to its original place only with "
+       "--database-only); files that are there are left unless --overwrite; exit status 3 when some files were "
+       "not restored",
+       [](const TGlobalOptions& o, const QStringList& a) { return OnCatalogue(o, a, RunRestore); }},
+      {"repair", kRepairUsage,
+       "make missing thumbnails and photo information again from the files (at most N photos); --system mends "
+       "id counters and link generators; exit status 3 when files were not found",
+       [](const TGlobalOptions& o, const QStringList& a) { return OnCatalogue(o, a, RunRepair); }},
       {"make-template", "make-template PATH", "build a new, empty archive from code (how \"new.adb\" is made)",
        CmdMakeTemplate},
   };

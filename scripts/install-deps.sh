@@ -20,9 +20,9 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool wmctrl x11-utils
   imagemagick libimage-exiftool-perl exiv2 libjpeg-turbo-progs
-  python3-pyftpdlib python3-aiosmtpd chromium
-  # the import benchmark compares against vipsthumbnail
-  libvips-tools
+  python3-pyftpdlib python3-aiosmtpd chromium libxml2-utils
+  # the import benchmark compares against vipsthumbnail, the backup benchmark against rsync
+  libvips-tools rsync
 )
 
 missing=()

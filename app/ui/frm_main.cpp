@@ -25,6 +25,7 @@
 #include "intake/ui/frm_exif_info.h"
 #include "common/log.h"
 #include "common/program_folder.h"
+#include "common/ui/frm_wizard.h"
 #include "common/shell.h"
 #include "common/version.h"
 #include "store/application_settings.h"
@@ -305,7 +306,8 @@ bool TfrmMain::HandleCommand(const QString& name) {
     close();
   } else if (is("acNewBatch") || is("acNewSeries") || is("acNewCategory") || is("acNewWebsite") ||
              is("acImageBrowserSettings") || is("acRawSettings") || is("acWatermarkSettings") ||
-             is("acWebLayoutSettings") || is("acRepairExifDates")) {
+             is("acWebLayoutSettings") || is("acFileSettings") || is("acDragDropSettings") ||
+             is("acPresentationSettings") || is("acRepairExifDates")) {
     const auto& dialog = is("acNewBatch")               ? fFactory.NewBatch
                          : is("acNewSeries")            ? fFactory.NewSeries
                          : is("acNewCategory")          ? fFactory.NewCategory
@@ -314,6 +316,9 @@ bool TfrmMain::HandleCommand(const QString& name) {
                          : is("acRawSettings")          ? fFactory.RawSettings
                          : is("acWatermarkSettings")    ? fFactory.WatermarkSettings
                          : is("acWebLayoutSettings")    ? fFactory.WebLayoutSettings
+                         : is("acFileSettings")         ? fFactory.FileSettings
+                         : is("acDragDropSettings")     ? fFactory.DragDropSettings
+                         : is("acPresentationSettings") ? fFactory.PresentationSettings
                                                         : fFactory.RepairExifDates;
     if (!dialog || !fContext) return false;
     dialog(this, fContext->Catalogue());
@@ -399,6 +404,32 @@ bool TfrmMain::HandleCommand(const QString& name) {
                               : is("acRepWebsites") ? TBrowserType::Websites
                                                     : TBrowserType::Documents;
     OpenBrowser(type);
+  } else if (is("acExport") || is("acExportHtml") || is("acExportXml")) {
+    if (!fFactory.ExportWizard || !fFactory.ExportXmlWizard || !ArchiveOpen()) return false;
+    if (is("acExportXml"))
+      OpenExportXmlWizard();
+    else
+      OpenExportWizard(is("acExport") ? TExportKind::General : TExportKind::Web);
+  } else if (is("acBackup") || is("acRestore") || is("acResetBackup") || is("acRepairWizard")) {
+    const auto& make = is("acBackup")        ? fFactory.BackupWizard
+                       : is("acRestore")     ? fFactory.RestoreWizard
+                       : is("acResetBackup") ? fFactory.ResetBackupWizard
+                                             : fFactory.RepairWizard;
+    if (!make || !ArchiveOpen()) return false;
+    QWidget* made = nullptr;
+    ShowWizard(QStringLiteral("TfrmMain.") + name, [&] { return made = make(this, fContext->Main()); });
+    // Restored paths, new thumbnails and marks show in the open lists once the wizard is closed.
+    if (auto* dialog = qobject_cast<QDialog*>(made))
+      connect(dialog, &QDialog::finished, this, [this] { RefreshWindows(); });
+  } else if (is("acAlbumExportHtml") || is("acAlbumExportDisk") || is("acAlbumExportXml")) {
+    if (!fFactory.ExportWizard || !ArchiveOpen()) return false;
+    // With the Albums tree's selection: an album, a category, or nothing chosen.
+    const int kind = fAlbumTree ? fAlbumTree->SelectedKind() : int(TfrmAlbumTree::kNone);
+    const int id = kind == TfrmAlbumTree::kNone ? -1 : fAlbumTree->SelectedKey().toInt();
+    ExportCommand(is("acAlbumExportHtml")   ? QStringLiteral("Export to HTML")
+                  : is("acAlbumExportDisk") ? QStringLiteral("Export to Disk")
+                                            : QStringLiteral("Export to XML"),
+                  kind, id);
   } else if (AlbumCommand(name)) {
   } else if (is("acAbout")) {
     AboutBox();
@@ -666,6 +697,9 @@ QString TfrmMain::AlbumFolder() const {
 // ---- shutdown -----------------------------------------------------------------------------------
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A wizard still running is told to stop: it ends its current item and closes once its run returned.
+  for (TfrmWizard* wizard : findChildren<TfrmWizard*>())
+    if (wizard->Model().IsRunning()) wizard->close();
   FormClose();
   QMainWindow::closeEvent(event);
   emit Closed();

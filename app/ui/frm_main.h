@@ -111,6 +111,13 @@ class TfrmMain : public QMainWindow {
   // from names the viewer the photos came from (it follows the image window's scroll keys). Answers
   // the windows opened.
   QList<TfrmImage*> OpenImageWindows(const QList<int>& fotoIds, TfrmFotoViewer* from = nullptr);
+  // "Export" of an image window or a viewer (from): the "Export selection" dialog on the picture of
+  // the photo; a copy it added shows in the other windows.
+  void ExportPicture(QWidget* from, const QImage& picture, int fotoId);
+  // The export wizard of a kind, opened for an album (categoryId -1: its own category), a category
+  // (albumId -1) or nothing (both -1); "Export to XML". Shown without being modal, in the window list.
+  void OpenExportWizard(TExportKind kind, int categoryId = -1, int albumId = -1);
+  void OpenExportXmlWizard();
   // "Show EXIF info": the one EXIF window, with these photos added to its list.
   void ShowExifInfo(const QList<int>& fotoIds);
   // "Add photo to album" of the browsers: the photos go into the working album; nothing without one.
@@ -190,6 +197,11 @@ class TfrmMain : public QMainWindow {
   void KeepOnScreen(QWidget* window);
   // A command of the Albums tree's menu that the main window carries out (browsers, folders).
   void AlbumTreeRequest(const QString& command, int kind, int id);
+  // "Export to HTML", "Export to Disk", "Export to XML" (caption) of the Albums tree's node of kind and id,
+  // or of an album (kind TfrmAlbumTree::kAlbum) elsewhere; false for another caption.
+  bool ExportCommand(const QString& caption, int kind, int id);
+  // A wizard window made by make, listed and shown; an error making it is shown instead.
+  void ShowWizard(const QString& where, const std::function<QWidget*()>& make);
   // What start-up does once the main window is whole: the import of "-i" or the startup options.
   std::function<void()> fAfterShow;
   void FormClose();

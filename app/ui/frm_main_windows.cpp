@@ -192,6 +192,8 @@ TfrmDataBrowser* TfrmMain::OpenBrowser(TBrowserType type) {
   connect(browser, &TfrmDataBrowser::LargeImageRequested, this,
           [this](const QList<int>& fotoIds) { OpenImageWindows(fotoIds); });
   connect(browser, &TfrmDataBrowser::ExifInfoRequested, this, &TfrmMain::ShowExifInfo);
+  connect(browser, &TfrmDataBrowser::AlbumExportRequested, this,
+          [this](const QString& caption, int albumId) { ExportCommand(caption, TfrmAlbumTree::kAlbum, albumId); });
   connect(browser, &TfrmDataBrowser::BrowseRequested, this,
           [this](TBrowserType type, const QString& itemCaption, const QString& value) {
             if (TfrmDataBrowser* other = OpenBrowser(type)) other->OpenOn(itemCaption, value);
@@ -348,6 +350,7 @@ void TfrmMain::AlbumTreeRequest(const QString& command, int kind, int id) {
   } else if (command == QLatin1String("View albums") && kind == TfrmAlbumTree::kCategory) {
     if (TfrmDataBrowser* browser = OpenBrowser(TBrowserType::Albums))
       browser->OpenOn(QStringLiteral("Category"), QString::number(id));
+  } else if (ExportCommand(command, kind, id)) {
   } else if (command == QLatin1String("Open File Explorer here") ||
              command == QLatin1String("Open Command window here")) {
     TWorkingAlbum chosen(fContext->Catalogue());
@@ -366,6 +369,46 @@ void TfrmMain::AlbumTreeRequest(const QString& command, int kind, int id) {
   } else {
     ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(command)));
   }
+}
+
+bool TfrmMain::ExportCommand(const QString& caption, int kind, int id) {
+  TExportKind exportKind = TExportKind::Web;
+  if (caption == QLatin1String("Export to Disk"))
+    exportKind = TExportKind::Disk;
+  else if (caption == QLatin1String("Export to XML"))
+    exportKind = TExportKind::Xml;
+  else if (caption != QLatin1String("Export to HTML"))
+    return false;
+  OpenExportWizard(exportKind, kind == TfrmAlbumTree::kCategory ? id : -1, kind == TfrmAlbumTree::kAlbum ? id : -1);
+  return true;
+}
+
+void TfrmMain::OpenExportWizard(TExportKind kind, int categoryId, int albumId) {
+  if (!fFactory.ExportWizard || !ArchiveOpen()) return;
+  ShowWizard(QStringLiteral("TfrmMain.OpenExportWizard"),
+             [&] { return fFactory.ExportWizard(this, fContext->Main(), kind, categoryId, albumId); });
+}
+
+void TfrmMain::OpenExportXmlWizard() {
+  if (!fFactory.ExportXmlWizard || !ArchiveOpen()) return;
+  ShowWizard(QStringLiteral("TfrmMain.OpenExportXmlWizard"),
+             [&] { return fFactory.ExportXmlWizard(this, fContext->Main()); });
+}
+
+void TfrmMain::ShowWizard(const QString& where, const std::function<QWidget*()>& make) {
+  QWidget* wizard = nullptr;
+  try {
+    wizard = make();
+  } catch (const std::exception& e) {
+    Log(where, QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+    fPrompts.Message(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  // Listed, not kept for the next session: a wizard is opened for one run.
+  RegisterWindow(wizard, TWorkWindow{});
+  wizard->show();
+  wizard->raise();
+  wizard->activateWindow();
 }
 
 bool TfrmMain::AlbumCommand(const QString& name) {
@@ -428,6 +471,9 @@ void TfrmMain::AdoptViewer(TfrmFotoViewer* viewer, std::shared_ptr<std::pair<QSt
   connect(viewer, &TfrmFotoViewer::LargeImageRequested, this,
           [this, viewer](const QList<int>& fotoIds) { OpenImageWindows(fotoIds, viewer); });
   connect(viewer, &TfrmFotoViewer::ExifInfoRequested, this, &TfrmMain::ShowExifInfo);
+  if (fFactory.ExportSelection)
+    connect(viewer, &TfrmFotoViewer::ExportRequested, this,
+            [this, viewer](int fotoId, const QImage& picture) { ExportPicture(viewer, picture, fotoId); });
   connect(viewer, &TfrmFotoViewer::AlbumChanged, this, [this, viewer](int) {
     RefreshWindows(QStringLiteral("TAlbum"), viewer);
     if (fAlbum) fAlbum->Reload();
@@ -511,8 +557,11 @@ QList<TfrmImage*> TfrmMain::OpenImageWindows(const QList<int>& fotoIds, TfrmFoto
       if (fAlbum) fAlbum->Reload();
       if (fSideBar) fSideBar->UpdateAlbumLabel();
     });
-    connect(image, &TfrmImage::CommandRequested, this, [this](const QString& caption, int) {
-      ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(caption)));
+    connect(image, &TfrmImage::CommandRequested, this, [this, image](const QString& caption, int fotoId) {
+      if (caption == QLatin1String("Export") && fFactory.ExportSelection)
+        ExportPicture(image, image->Picture().MarkedPicture(), fotoId);
+      else
+        ShowStatus(QStringLiteral("%1 comes in a later version.").arg(TCommandTable::PlainCaption(caption)));
     });
     connect(image, &TfrmImage::BackRequested, this, [viewer] {
       if (!viewer) return;
@@ -534,6 +583,11 @@ QList<TfrmImage*> TfrmMain::OpenImageWindows(const QList<int>& fotoIds, TfrmFoto
   }
   if (!fotoIds.isEmpty() && opened.isEmpty()) ShowStatus(QStringLiteral("Image-file(s) not found."));
   return opened;
+}
+
+void TfrmMain::ExportPicture(QWidget* from, const QImage& picture, int fotoId) {
+  if (!fFactory.ExportSelection || !ArchiveOpen()) return;
+  if (fFactory.ExportSelection(from, picture, fotoId)) RefreshWindows(QStringLiteral("TFoto"));
 }
 
 void TfrmMain::ShowExifInfo(const QList<int>& fotoIds) {

@@ -1,10 +1,18 @@
 #include "app/ui/window_factory.h"
 
+#include "app/ui/presentation_start.h"
+
+#include "backup/ui/frm_backup_reset_wizard.h"
+#include "backup/ui/frm_backup_wizard.h"
+#include "backup/ui/frm_repair_wizard.h"
+#include "backup/ui/frm_restore_wizard.h"
+#include "browse/ui/drag_out_hook.h"
 #include "browse/ui/frm_browser_settings.h"
 #include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
 #include "browse/ui/frm_raw_settings.h"
 #include "browse/ui/frm_tree_data.h"
+#include "browse/ui/presentation_hook.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_reportage.h"
 #include "catalogue/ui/frm_album_tree.h"
@@ -16,6 +24,12 @@
 #include "catalogue/ui/frm_reportage.h"
 #include "catalogue/ui/frm_website.h"
 #include "catalogue/ui/web_layout_hook.h"
+#include "export/drag_out_export.h"
+#include "export/ui/frm_drag_drop_export.h"
+#include "export/ui/frm_export_selection.h"
+#include "export/ui/frm_export_wizard_all.h"
+#include "export/ui/frm_export_wizard_xml.h"
+#include "export/ui/frm_file_settings.h"
 #include "export/ui/frm_watermark_settings.h"
 #include "export/ui/frm_web_layout.h"
 #include "common/log.h"
@@ -181,9 +195,36 @@ TWindowFactory DefaultWindowFactory() {
     TFrmWatermarkSettings::Execute(parent, AppSettings());
   };
   factory.WebLayoutSettings = [](QWidget* parent, TCatalogue&) { TfrmWebLayout::EditGlobalFile(parent); };
+  factory.FileSettings = [](QWidget* parent, TCatalogue&) { TfrmFileSettings(AppSettings(), parent).exec(); };
+  factory.DragDropSettings = [](QWidget* parent, TCatalogue&) { TfrmDragDropExport(AppSettings(), parent).exec(); };
+  factory.PresentationSettings = [](QWidget* parent, TCatalogue&) { EditPresentationSettings(parent); };
+  // The viewers sit beside the slide-show player and start it here.
+  TPresentationHook::Start = StartPresentation;
+  factory.ExportSelection = [](QWidget* parent, const QImage& picture, int fotoId) {
+    TfrmExportSelection dialog(picture, fotoId, AppSettings(), parent);
+    return dialog.exec() == QDialog::Accepted && dialog.CopyAdded();
+  };
+  // Thumbnails dragged out of the viewers carry the files the drag & drop export options ask for.
+  TDragOutHook::Files = [](const QList<int>& fotoIds) {
+    return DragOutFiles(fotoIds, DragOutOptions(AppSettings())).Files;
+  };
   // The album and album category dialogs sit below the export windows and reach the layout dialog here.
   TWebLayoutHook::EditWebLayout = [](QWidget* parent, const QString& layoutText, int categoryId) {
     return TfrmWebLayout::Edit(parent, layoutText, categoryId);
+  };
+  factory.ExportWizard = [](QWidget* parent, TdmMain& dm, TExportKind kind, int categoryId, int albumId) -> QWidget* {
+    auto* wizard = new TfrmExportWizardAll(dm, kind, AppSettings(), parent);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    if (albumId >= 0)
+      wizard->OpenForAlbum(categoryId, albumId);
+    else if (categoryId >= 0)
+      wizard->OpenForCategory(categoryId);
+    return wizard;
+  };
+  factory.ExportXmlWizard = [](QWidget* parent, TdmMain& dm) -> QWidget* {
+    auto* wizard = new TfrmExportWizardXml(dm, AppSettings(), parent);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    return wizard;
   };
   factory.RepairExifDates = [](QWidget* parent, TCatalogue& catalogue) {
     if (QMessageBox::question(parent, kExifDateRepairTitle,
@@ -197,6 +238,23 @@ TWindowFactory DefaultWindowFactory() {
     } catch (const std::exception& e) {
       QMessageBox::warning(parent, kExifDateRepairTitle, QString::fromUtf8(e.what()));
     }
+  };
+  // The backup wizards, each freed when it closes (after its run, when closed during one).
+  const auto deleteOnClose = [](QWidget* wizard) {
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    return wizard;
+  };
+  factory.BackupWizard = [deleteOnClose](QWidget* parent, TdmMain& dm) {
+    return deleteOnClose(new TfrmBackupWizard(dm, AppSettings(), parent));
+  };
+  factory.RestoreWizard = [deleteOnClose](QWidget* parent, TdmMain& dm) {
+    return deleteOnClose(new TfrmRestoreWizard(dm, parent));
+  };
+  factory.ResetBackupWizard = [deleteOnClose](QWidget* parent, TdmMain& dm) {
+    return deleteOnClose(new TfrmBackupResetWizard(dm, parent));
+  };
+  factory.RepairWizard = [deleteOnClose](QWidget* parent, TdmMain& dm) {
+    return deleteOnClose(new TfrmRepairWizard(dm, parent));
   };
   factory.Keywords = [](QWidget* parent, TCatalogue& catalogue) -> QWidget* {
     return TfrmKeywords::Create(parent, catalogue);

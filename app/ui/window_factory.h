@@ -5,7 +5,9 @@
 
 #include "browse/browse_definitions.h"
 #include "browse/tree_data.h"
+#include "export/export_wizard_rules.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -26,12 +28,24 @@ struct TWindowFactory {
   std::function<const TArchiveObj*(QWidget* parent, TdmMain& dm)> OpenArchive;
   // The entity dialogs for a new batch, series, category or website, modal.
   std::function<void(QWidget*parent, TCatalogue&catalogue)> NewBatch, NewSeries, NewCategory, NewWebsite;
-  // The settings dialogs "Image browser settings", "RAW Processing options", "Watermark settings" and
-  // "Global Weblayout settings", modal; each saves on OK.
+  // The settings dialogs "Image browser settings", "RAW Processing options", "Watermark settings",
+  // "Global Weblayout settings", "File settings", "Drag & drop export options" and "Presentation
+  // settings", modal; each saves on OK.
   std::function<void(QWidget*parent, TCatalogue&catalogue)> BrowserSettings, RawSettings, WatermarkSettings,
-      WebLayoutSettings;
+      WebLayoutSettings, FileSettings, DragDropSettings, PresentationSettings;
+  // "Export" of an image window or a viewer: the picture (or its marked part) of the photo written
+  // out, modal. True when the written file became a copy of the photo.
+  std::function<bool(QWidget* parent, const QImage& picture, int fotoId)> ExportSelection;
+  // The export wizards, shown without being modal and deleted when closed: "Export" of a kind, opened
+  // for an album (categoryId -1: the album's own category), for a category (albumId -1) or with
+  // nothing chosen (both -1); and "Export to XML". Each answers its window. Archive errors raise.
+  std::function<QWidget*(QWidget* parent, TdmMain& dm, TExportKind kind, int categoryId, int albumId)> ExportWizard;
+  std::function<QWidget*(QWidget* parent, TdmMain& dm)> ExportXmlWizard;
   // "Repair EXIF-dates": asks, repairs and tells the outcome.
   std::function<void(QWidget* parent, TCatalogue& catalogue)> RepairExifDates;
+  // The wizards "Backup", "Restore", "Reset backup" and "Repair wizard", shown without being modal and
+  // deleted when closed; each answers its window.
+  std::function<QWidget*(QWidget*parent, TdmMain&dm)> BackupWizard, RestoreWizard, ResetBackupWizard, RepairWizard;
   // The side bar's selection panels; the side bar takes them over. A panel tells about its changes
   // through a DataChanged(QString entity class) signal and reloads through a Refresh() slot.
   std::function<QWidget*(QWidget*parent, TCatalogue&catalogue)> Keywords, Locations, Kwaliteit;

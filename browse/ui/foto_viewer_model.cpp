@@ -1,6 +1,7 @@
 #include "browse/ui/foto_viewer_model.h"
 
 #include "browse/thumbnail_loader.h"
+#include "browse/ui/drag_out_hook.h"
 #include "catalogue/foto_ids_mime.h"
 #include "common/log.h"
 
@@ -70,7 +71,7 @@ QMimeData* TFotoViewerModel::mimeData(const QModelIndexList& indexes) const {
   std::vector<int> ids;
   for (const QModelIndex& index : indexes)
     if (index.isValid()) ids.push_back(At(index.row()).Id);
-  return TFotoIdsMime::Create(ids);
+  return TDragOutHook::CreateMimeData(ids);
 }
 
 int TFotoViewerModel::RowOf(int fotoId) const {

@@ -270,6 +270,14 @@ void TfrmDataBrowser::CreateActions() {
         });
       add("acShowPictures", "Browse images", [this] { ShowPictures(); });
     }
+    if (Type() == TBrowserType::Albums) {
+      // The export wizards sit above this folder: the main window opens them for the current album.
+      const auto exportAlbum = [this](const QString& caption) {
+        if (const int id = CurrentId(); id >= 0) emit AlbumExportRequested(caption, id);
+      };
+      add("acAlbumExportHtml", "Export to HTML", [exportAlbum] { exportAlbum(QStringLiteral("Export to HTML")); });
+      add("acAlbumExportDisk", "Export to Disk", [exportAlbum] { exportAlbum(QStringLiteral("Export to Disk")); });
+    }
   }
   separator();
   add("acSizeCols", "Save columns", [this] { SaveColumns(); });

@@ -110,6 +110,8 @@ class TfrmDataBrowser : public TfrmBrowser {
   void ExifInfoRequested(const QList<int>& fotoIds);
   // "Browse photo's" of the batch browser: a browser of type on the item and value.
   void BrowseRequested(TBrowserType type, const QString& itemCaption, const QString& value);
+  // "Export to HTML" or "Export to Disk" (caption) of the album browser for its current album.
+  void AlbumExportRequested(const QString& caption, int albumId);
 
  protected:
   TfrmBrowser* CreateSibling(QWidget* parent) override;

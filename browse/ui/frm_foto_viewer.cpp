@@ -8,6 +8,7 @@
 #include "browse/ui/frm_renumber.h"
 #include "browse/ui/photo_properties_panel.h"
 #include "browse/ui/picture_pane.h"
+#include "browse/ui/presentation_hook.h"
 #include "browse/ui/thumbnail_delegate.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
@@ -47,6 +48,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -283,7 +285,7 @@ QString TfrmFotoViewer::MenuGroup(const QString& caption) {
         {"Image",
          {"Rotate left", "Rotate right", "Rotate 180 degrees", "Mirror horizontal", "Mirror vertical",
           "Increase brightness", "Decrease brightness", "Increase contrast", "Decrease contrast", "Edit image",
-          "Batch processing"}},
+          "Batch processing", "Export"}},
         {"Photo",
          {"Duplicate photo", "Delete photo", "Delete raw-file", "Set Read-only", "Set Archive", "Renumber",
           "Change series", "Change photographer"}},
@@ -310,6 +312,12 @@ void TfrmFotoViewer::BuildActions() {
   toolbar->addAction(
       AddAction(QStringLiteral("Large image"), [this] { emit LargeImageRequested(SelectedPhotoIds()); }));
   AddAction(QStringLiteral("Exif info"), [this] { emit ExifInfoRequested(SelectedPhotoIds()); });
+  // The selected photos, or all of them when none is selected.
+  AddAction(QStringLiteral("Start presentation"), [this] {
+    const QList<int> selected = SelectedPhotoIds();
+    if (TPresentationHook::Start)
+      TPresentationHook::Start(this, fCatalogue, selected.isEmpty() ? PhotoIds() : selected);
+  });
   AddAction(QStringLiteral("Show copy image"), [this] { ShowNextCopyImage(); });
   toolbar->addSeparator();
   toolbar->addAction(AddAction(QStringLiteral("Rotate left"), [this] { ApplyTransform(itRotate270); }));
@@ -327,6 +335,7 @@ void TfrmFotoViewer::BuildActions() {
   AddAction(QStringLiteral("Delete raw-file"), [this] { DeleteRawFiles(); });
   toolbar->addAction(AddAction(QStringLiteral("Edit image"), [this] { EditSelected(); }));
   AddAction(QStringLiteral("Batch processing"), [this] { BatchProcessSelected(); });
+  AddAction(QStringLiteral("Export"), [this] { ExportShown(); });
   AddAction(QStringLiteral("Play movie"), [this] { PlayMovie(); });
   AddAction(QStringLiteral("Create thumbnail"), [this] { CreateMovieThumbnails(); });
   AddAction(QStringLiteral("Redevelop Raw"), [this] { RedevelopRaw(); });
@@ -406,6 +415,20 @@ void TfrmFotoViewer::SetThumbnailSize(int side) {
   // The cells change size: lay them out anew and draw them.
   fList->doItemsLayout();
   fList->viewport()->update();
+}
+
+void TfrmFotoViewer::ExportShown() {
+  if (!isSignalConnected(QMetaMethod::fromSignal(&TfrmFotoViewer::ExportRequested))) {
+    fStatus->setText(QStringLiteral("Export comes in a later version."));
+    return;
+  }
+  // A photo selected a moment ago is what the user means, even before the select interval showed it.
+  if (fSelectTimer.isActive()) ShowSelected();
+  if (fShownId < 0 || !fPane->HasPicture()) {
+    fPrompts.Inform(QStringLiteral("There is no picture shown to export."));
+    return;
+  }
+  emit ExportRequested(fShownId, fPane->MarkedPicture());
 }
 
 void TfrmFotoViewer::SetSplitScreen(bool on) {

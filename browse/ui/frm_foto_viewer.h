@@ -133,6 +133,8 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   bool PropertiesChanged() const;
   void SetThumbnailSize(int side);
   void SetSplitScreen(bool on);
+  // "Export": ExportRequested for the shown picture; without a receiver the window says it comes later.
+  void ExportShown();
   // Moves the current thumbnail by delta (Back/Next, Ctrl+Alt+arrows by 10), within the list.
   void StepPhotos(int delta);
   // The "Browser settings" dialog; the thumbnails are drawn anew with what it saved.
@@ -196,6 +198,8 @@ class TfrmFotoViewer : public QWidget, public TImportViewer {
   void ExifInfoRequested(QList<int> fotoIds);
   // The photo's picture is another file now (a copy made the picture): windows showing it follow.
   void PictureChanged(int fotoId, const QString& file);
+  // "Export": the shown photo's picture, or the part of it the selection marks, to be written out.
+  void ExportRequested(int fotoId, const QImage& picture);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

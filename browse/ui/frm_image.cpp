@@ -2,6 +2,7 @@
 
 #include "catalogue/photo_commands.h"
 #include "browse/ui/picture_pane.h"
+#include "browse/ui/presentation_hook.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/dm_album.h"
 #include "catalogue/foto.h"
@@ -125,6 +126,9 @@ void TfrmImage::BuildActions() {
     key(QKeySequence(Qt::CTRL | Qt::ALT | forward), [this] { emit ScrollRequested(10); });
 
   AddAction(QStringLiteral("Add to selected album"), [this] { AddToSelectedAlbum(); });
+  AddAction(QStringLiteral("Start presentation"), [this] {
+    if (TPresentationHook::Start && fFotoId > 0) TPresentationHook::Start(this, fCatalogue, {fFotoId});
+  });
   AddAction(QStringLiteral("Remove from selected album"), [this] { RemoveFromSelectedAlbum(); });
   auto* info = AddAction(QStringLiteral("Info"), [this] { SetInfoVisible(!InfoVisible()); },
                          {QKeySequence(Qt::CTRL | Qt::Key_I)});

@@ -44,6 +44,8 @@ class TPicturePane : public QScrollArea {
   void SetSelectionRatio(double ratio) { fRatio = ratio; }
   // The selection in picture pixels; empty when there is none.
   QRect Selection() const { return fSelection; }
+  // The part of the picture the selection marks, or the whole picture without a selection.
+  QImage MarkedPicture() const { return fSelection.isEmpty() ? fImage : fImage.copy(fSelection); }
   void SetSelection(const QRect& pictureRect);
 
   // The name of a selection's aspect ratio (short side / long side): "2 : 3", "1 : 1", ... or the

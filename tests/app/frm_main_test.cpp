@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 #include "app/working_album.h"
 #include "app/ui/frm_side_bar.h"
+#include "common/ui/frm_wizard.h"
 #include "main_window_fixture.h"
 #include "store/dm_main.h"
 
@@ -14,6 +15,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -162,6 +166,30 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowSayTheyComeLater) {
   }
   EXPECT_GT(later, 60);
   EXPECT_TRUE(main.isVisible());
+}
+
+// A wizard whose run is under way when the main window closes is told to stop.
+TEST_F(MainWindowTest, ClosingTheMainWindowCancelsARunningWizard) {
+  RegisterArchive("a.adb", "Alpha");
+  TfrmMain& main = Start();
+  auto* wizard = new TfrmWizard(QStringLiteral("TestWizard"), &main);
+  wizard->setWindowFlag(Qt::Window);
+  int steps = 0;
+  bool cancelled = false;
+  wizard->SetRun([&] {
+    QElapsedTimer guard;  // a main window that does not stop the run must not hold the test forever
+    guard.start();
+    while (!wizard->Progress(-1, -1, QStringLiteral("step"), QString()) && guard.elapsed() < 30000) {
+      if (++steps == 3) main.close();
+      QThread::msleep(5);
+    }
+    cancelled = wizard->CancelRequested();
+  });
+  wizard->show();
+  ASSERT_TRUE(wizard->Ok());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->Model().State() == TWizardModel::TState::Finished; }, 60000));
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(main.isVisible());
 }
 
 TEST_F(MainWindowTest, TreeReportsBringTheirSideBarGroupForward) {

@@ -1,6 +1,12 @@
 // Folders opened from the main window and dropped files: real folders and files.
 #include "app/dropped_files.h"
 #include "app/folder_opener.h"
+#include "catalogue/foto_ids_mime.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,18 @@ TEST_F(FolderOpenerTest, DroppedTextFileIsLeftOutOfTheImport) {
   EXPECT_EQ(dropped.Folders, QStringList{folder});
   EXPECT_EQ(dropped.Files, QStringList{jpeg});
   EXPECT_EQ(dropped.Skipped, (QStringList{text, Path("gone.jpg")}));
+}
+
+// Thumbnails dragged within the program also offer files to other programs; dropped on the main
+// window they are no files to import.
+TEST_F(FolderOpenerTest, TheProgramsOwnThumbnailsAreNoDroppedFiles) {
+  const QString jpeg = Make("IMG_0001.JPG");
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(jpeg), QUrl("https://example.org/x.jpg")});
+  EXPECT_EQ(TDroppedFiles::LocalPaths(&files), QStringList{jpeg});
+  std::unique_ptr<QMimeData> thumbnails(TFotoIdsMime::Create({7, 9}));
+  thumbnails->setUrls({QUrl::fromLocalFile(jpeg)});
+  EXPECT_TRUE(TDroppedFiles::LocalPaths(thumbnails.get()).isEmpty());
 }
 
 }  // namespace

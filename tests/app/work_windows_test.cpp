@@ -10,6 +10,7 @@
 #include "browse/ui/frm_data_browser.h"
 #include "browse/ui/frm_foto_viewer.h"
 #include "browse/ui/frm_image.h"
+#include "browse/ui/picture_pane.h"
 #include "browse/ui/frm_tree_data.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/ui/frm_album_tree.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -73,6 +75,16 @@ class WorkWindowsTest : public MainWindowTest {
       RunOn(fArchive, {QStringLiteral("update or insert into systeem (systeemkey, numvalue) values ('%1', 100) "
                                       "matching (systeemkey)")
                            .arg(QLatin1String(entity))});
+  }
+
+  // A 64 x 48 picture at path becomes the photo's file.
+  void GivePicture(int fotoId, const QString& path) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path));
+    RunOn(fArchive, {QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = %2")
+                         .arg(path)
+                         .arg(fotoId)});
   }
 
   // The import's question for a series is answered with its proposal (the day's import series).
@@ -128,16 +140,13 @@ TEST_P(ImageCommands, OpenAViewerOnTheirPhotos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ImageCommands,
-                         testing::Values(// The first batch the viewer's boxes offer: the newest, by default.
-                                         ImageCommandCase{"show", "acShowPictures", "Photo's by Year/Batch: 2024/002",
-                                                          {4}},
-                                         // The working album.
-                                         ImageCommandCase{"album", "acAlbumPictures", "Photo's by Album: Beach", {1, 2}},
-                                         ImageCommandCase{"series", "acSeriesPictures", "Photo's by Series: Summer",
-                                                          {1, 2}},
-                                         // The newest batch.
-                                         ImageCommandCase{"batch", "acBatchPictures", "Photo's by Year/Batch: 2024/002",
-                                                          {4}}),
+                         testing::Values(  // The first batch the viewer's boxes offer: the newest, by default.
+                             ImageCommandCase{"show", "acShowPictures", "Photo's by Year/Batch: 2024/002", {4}},
+                             // The working album.
+                             ImageCommandCase{"album", "acAlbumPictures", "Photo's by Album: Beach", {1, 2}},
+                             ImageCommandCase{"series", "acSeriesPictures", "Photo's by Series: Summer", {1, 2}},
+                             // The newest batch.
+                             ImageCommandCase{"batch", "acBatchPictures", "Photo's by Year/Batch: 2024/002", {4}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(WorkWindowsTest, SideBarHoldsTheAlbumTreeAndChoosingAnAlbumShowsItInOneViewer) {
@@ -336,14 +345,9 @@ TEST_F(WorkWindowsTest, ActiveBrowseWindowsContextMenuIsMergedUnderItsKind) {
 }
 
 TEST_F(WorkWindowsTest, LargeImageOpensAWindowPerPhotoWhosePictureIsFound) {
-  const QString picture = fDir.filePath("p1.jpg");
-  QImage image(64, 48, QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);
-  ASSERT_TRUE(image.save(picture));
-  RunOn(fArchive,
-        {QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = 1").arg(picture),
-         QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = 2")
-             .arg(fDir.filePath("gone.jpg"))});
+  GivePicture(1, fDir.filePath("p1.jpg"));
+  RunOn(fArchive, {QStringLiteral("update foto set defaultfilename = '%1', filename = '%1' where fotoid = 2")
+                       .arg(fDir.filePath("gone.jpg"))});
   TfrmMain& main = Start();
 
   const QList<TfrmImage*> opened = main.OpenImageWindows({1, 2});
@@ -356,6 +360,33 @@ TEST_F(WorkWindowsTest, LargeImageOpensAWindowPerPhotoWhosePictureIsFound) {
 
   EXPECT_TRUE(main.OpenImageWindows({2}).isEmpty());
   EXPECT_EQ(main.LastStatus(), "Image-file(s) not found.");
+}
+
+// "Export" of the image window and of the viewer opens the export dialog on the photo's picture, or
+// on the part of it that is marked.
+TEST_F(WorkWindowsTest, ExportHandsThePictureOrItsMarkedPartToTheExportDialog) {
+  GivePicture(1, fDir.filePath("p1.jpg"));
+  QList<std::pair<QSize, int>> asked;
+  fFactory.ExportSelection = [&asked](QWidget*, const QImage& shown, int fotoId) {
+    asked.append({shown.size(), fotoId});
+    return false;
+  };
+  TfrmMain& main = Start();
+
+  const QList<TfrmImage*> opened = main.OpenImageWindows({1});
+  ASSERT_EQ(opened.size(), 1);
+  TfrmImage& window = *opened.first();
+  window.Action("Export")->trigger();
+  window.Picture().SetSelection(QRect(8, 4, 20, 10));
+  window.Action("Export")->trigger();
+  EXPECT_FALSE(window.StatusText().contains("later version")) << window.StatusText().toStdString();
+
+  TfrmFotoViewer* viewer = main.OpenViewer(QStringLiteral("Year/Batch"), 1);
+  ASSERT_NE(viewer, nullptr);
+  viewer->SelectPhoto(1);
+  viewer->Action("Export")->trigger();
+  EXPECT_EQ(asked, (QList<std::pair<QSize, int>>{{QSize(64, 48), 1}, {QSize(20, 10), 1}, {QSize(64, 48), 1}}));
+  EXPECT_FALSE(main.LastStatus().contains("later version")) << main.LastStatus().toStdString();
 }
 
 TEST_F(WorkWindowsTest, BrowsersAddPhotosToTheWorkingAlbumOnly) {
@@ -409,9 +440,9 @@ TEST_F(WorkWindowsTest, AnImportedCardIsReachableInTheViewerTheBrowsersAndTheTre
   imported = Sorted(imported);
   const int batch = Scalar(dm, "select min(filmid) from film").toInt();
   const int seriesId = Scalar(dm, "select reportageid from film").toInt();
-  EXPECT_EQ(Scalar(dm, QStringLiteral("select omschrijving from reportage where reportageid = %1").arg(seriesId))
-                .toString(),
-            series);
+  EXPECT_EQ(
+      Scalar(dm, QStringLiteral("select omschrijving from reportage where reportageid = %1").arg(seriesId)).toString(),
+      series);
   // Beside the archive, as no target folder was set.
   EXPECT_TRUE(Scalar(dm, "select filename from foto where fotoid = (select min(fotoid) from foto)")
                   .toString()
@@ -461,18 +492,20 @@ TEST_F(WorkWindowsTest, AnImportedCardIsReachableInTheViewerTheBrowsersAndTheTre
 TEST_F(WorkWindowsTest, CommandsWhoseWindowsExistOpenThem) {
   QStringList opened;
   using TCommandWindow = std::function<void(QWidget*, TCatalogue&)>;
-  const std::pair<TCommandWindow*, const char*> windows[] = {{&fFactory.NewWebsite, "website"},
-                                                             {&fFactory.BrowserSettings, "browser settings"},
-                                                             {&fFactory.RawSettings, "raw settings"},
-                                                             {&fFactory.RepairExifDates, "exif dates"}};
+  const std::pair<TCommandWindow*, const char*> windows[] = {
+      {&fFactory.NewWebsite, "website"},         {&fFactory.BrowserSettings, "browser settings"},
+      {&fFactory.RawSettings, "raw settings"},   {&fFactory.RepairExifDates, "exif dates"},
+      {&fFactory.FileSettings, "file settings"}, {&fFactory.DragDropSettings, "drag and drop"}};
   for (const auto& [member, name] : windows)
     *member = [&opened, name = name](QWidget*, TCatalogue&) { opened << QString::fromLatin1(name); };
   TfrmMain& main = Start();
-  for (const char* command : {"acNewWebsite", "acImageBrowserSettings", "acRawSettings", "acRepairExifDates"}) {
+  for (const char* command : {"acNewWebsite", "acImageBrowserSettings", "acRawSettings", "acRepairExifDates",
+                              "acFileSettings", "acDragDropSettings"}) {
     main.Action(QString::fromLatin1(command))->trigger();
     EXPECT_FALSE(main.LastStatus().contains("later version")) << command << ": " << main.LastStatus().toStdString();
   }
-  EXPECT_EQ(opened, (QStringList{"website", "browser settings", "raw settings", "exif dates"}));
+  EXPECT_EQ(opened, (QStringList{"website", "browser settings", "raw settings", "exif dates", "file settings",
+                                 "drag and drop"}));
 
   // The Albums tree's "Browse album" on an album, "View albums" on its category.
   TfrmAlbumTree* tree = main.AlbumTree();
@@ -502,4 +535,63 @@ TEST_F(WorkWindowsTest, CommandsWhoseWindowsExistOpenThem) {
   }
   captions.sort();
   EXPECT_EQ(captions, (QStringList{"Albums by Category: Trips", "Photo's by Album: Beach"}));
+}
+
+// The export commands open the export wizards, not modal, in the window list: "E&xport" and "To HTML"
+// with nothing chosen, "To XML" the XML wizard, the album commands and the Albums tree's menu with the
+// tree's album or category, the album browser's with its current album.
+TEST_F(WorkWindowsTest, ExportCommandsOpenTheWizardsForWhatIsChosen) {
+  QStringList opened;
+  const auto window = [](QWidget* parent) {
+    auto* wizard = new QDialog(parent);
+    wizard->setWindowTitle(QStringLiteral("Export"));
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    return wizard;
+  };
+  fFactory.ExportWizard = [&](QWidget* parent, TdmMain&, TExportKind kind, int categoryId, int albumId) -> QWidget* {
+    opened << QStringLiteral("%1 %2 %3").arg(int(kind)).arg(categoryId).arg(albumId);
+    return window(parent);
+  };
+  fFactory.ExportXmlWizard = [&](QWidget* parent, TdmMain&) -> QWidget* {
+    opened << QStringLiteral("xml");
+    return window(parent);
+  };
+  TfrmMain& main = Start();
+  const int listed = main.WindowList().Count();
+  for (const char* command : {"acExport", "acExportHtml", "acExportXml"}) main.Action(command)->trigger();
+
+  TfrmAlbumTree* tree = main.AlbumTree();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(tree->SelectAlbum(5));
+  main.Action(QStringLiteral("acAlbumExportDisk"))->trigger();
+  // The menu holds each export command for categories and for albums; the node's kind shows one.
+  const auto popup = [tree](const char* caption) {
+    for (QAction* action : tree->PopupMenu()->actions())
+      if (action->text() == QLatin1String(caption) && action->isVisible()) return action->trigger();
+  };
+  popup("Export to HTML");
+  auto* treeWidget = tree->findChild<QTreeWidget*>();
+  treeWidget->setCurrentItem(treeWidget->currentItem()->parent());
+  ASSERT_EQ(tree->SelectedKind(), TfrmAlbumTree::kCategory);
+  popup("Export to XML");
+
+  main.Action(QStringLiteral("acRepAlbums"))->trigger();
+  auto* browser = main.findChild<TfrmDataBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(browser->FocusId(5));
+  for (QAction* action : browser->ContextActions())
+    if (action->text() == QLatin1String("Export to Disk")) action->trigger();
+
+  // Kinds: 0 general, 1 web, 2 disk, 3 XML; then the category and the album (-1: none).
+  EXPECT_EQ(opened, (QStringList{"0 -1 -1", "1 -1 -1", "xml", "2 -1 5", "1 -1 5", "3 1 -1", "2 -1 5"}));
+  EXPECT_FALSE(main.LastStatus().contains("later version")) << main.LastStatus().toStdString();
+  int wizards = 0;
+  for (int i = listed; i < main.WindowList().Count(); ++i) {
+    auto* shown = static_cast<QWidget*>(const_cast<void*>(main.WindowList().At(i).Window));
+    if (shown->windowTitle() != QLatin1String("Export")) continue;
+    ++wizards;
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isModal());
+  }
+  EXPECT_EQ(wizards, 7);
 }

@@ -71,10 +71,22 @@ class TFtpServer {
     port_ = FreePort();
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(logFile_);
+    // pyftpdlib 1.5.7 asks a closed file for its descriptor while logging after a write error (a full
+    // disk), fails there and never answers the client; this start-up mends that one call.
+    const QString mended = QStringLiteral(
+        "import runpy, pyftpdlib.handlers as h\n"
+        "ask = h.DTPHandler.use_sendfile\n"
+        "def use_sendfile(self):\n"
+        "    try:\n"
+        "        return ask(self)\n"
+        "    except ValueError:\n"
+        "        return False\n"
+        "h.DTPHandler.use_sendfile = use_sendfile\n"
+        "runpy.run_module('pyftpdlib', run_name='__main__', alter_sys=True)\n");
     process_.start(
-        python, {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
-                 QStringLiteral("-p"), QString::number(port_), QStringLiteral("-u"), kUser, QStringLiteral("-P"),
-                 kPassword, QStringLiteral("-d"), home_, QStringLiteral("-w"), QStringLiteral("-D")});
+        python, {QStringLiteral("-c"), mended, QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                 QString::number(port_), QStringLiteral("-u"), kUser, QStringLiteral("-P"), kPassword,
+                 QStringLiteral("-d"), home_, QStringLiteral("-w"), QStringLiteral("-D")});
     if (!process_.waitForStarted(10000)) {
       *error = process_.errorString();
       return false;

@@ -215,8 +215,8 @@ TEST_F(WebUploadTest, AnUploadThatBreaksOffCountsOnlyWholeFilesAndKeepsTheLocalP
     site->SetFtpHost(QString("127.0.0.1:%1").arg(fServer->Port()));
     ASSERT_TRUE(site->Save());
 
-    // pyftpdlib fails in its own logging after a write error on a small file and never answers: the
-    // upload then ends by the stall timeout, as with any server that stops answering.
+    // On a full disk pyftpdlib may stop answering after a failed small write; the upload then ends by
+    // its stall timeout, which is kept short here.
     fWeb.SetTimeouts(5, 3);
     QStringList sending;  // the item lines since the upload began: the last picture's, then the files
     const QStringList log = Upload([&](const TExportController& run) {
