@@ -91,6 +91,17 @@ void ExportArchiveTest::Describe(int photo, const QString& description, const QS
   ASSERT_TRUE(foto->Save()) << fShown.join('\n').toStdString();
 }
 
+QString ExportArchiveTest::Caption(int photo) {
+  return TPersObj::CreateLoaded<TFoto>(photo)->DisplayText();
+}
+
+QStringList ExportArchiveTest::Stored(int album) {
+  QStringList photos;
+  for (const TAlbumPhotoItem& item : TdmAlbum(fDm).AlbumPhotos(album))
+    photos << item.Caption + "@" + QString::number(item.Position);
+  return photos;
+}
+
 QString ExportArchiveTest::PhotoFile(int photo) {
   return TPersObj::CreateLoaded<TFoto>(photo)->FileName();
 }

@@ -26,6 +26,9 @@ class ExportArchiveTest : public CatalogueTest {
   // Description, keywords and photographer of a photo, set through the photo itself.
   void Describe(int photo, const QString& description, const QStringList& keywords, const QString& photographer);
   QString PhotoFile(int photo);
+  // A photo's caption; the album's photos as the archive orders them, each "caption@position".
+  static QString Caption(int photo);
+  QStringList Stored(int album);
 
   // Runs an export of the albums with settings and answers the log.
   QStringList Export(const TExportValues& settings, const std::vector<int>& albums,

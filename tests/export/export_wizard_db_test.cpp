@@ -69,14 +69,6 @@ class ExportWizardTest : public ExportArchiveTest {
   std::unique_ptr<TExportWizardModel> Wizard(TExportKind kind = TExportKind::General) {
     return std::make_unique<TExportWizardModel>(fDm, kind, *fSettings, kStart);
   }
-  QString Caption(int photo) { return TPersObj::CreateLoaded<TFoto>(photo)->DisplayText(); }
-  // The album's photos as the archive orders them, each "caption@position".
-  QStringList Stored(int album) {
-    QStringList photos;
-    for (const TAlbumPhotoItem& item : TdmAlbum(fDm).AlbumPhotos(album))
-      photos << item.Caption + "@" + QString::number(item.Position);
-    return photos;
-  }
   static QStringList Listed(const TExportImageList& list) {
     QStringList captions;
     for (int row = 0; row < list.Count(); ++row) captions << list.Item(row).Caption;

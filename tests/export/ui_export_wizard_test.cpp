@@ -152,14 +152,6 @@ class ExportWizardWindowTest : public ExportArchiveTest {
     for (int photo : photos) albums.SetPosition(album->Id(), photo, position += 10, {});
     return album->Id();
   }
-  QString Caption(int photo) { return TPersObj::CreateLoaded<TFoto>(photo)->DisplayText(); }
-  // The album's photos as the archive orders them, each "caption@position".
-  QStringList Stored(int album) {
-    QStringList photos;
-    for (const TAlbumPhotoItem& item : TdmAlbum(fDm).AlbumPhotos(album))
-      photos << item.Caption + "@" + QString::number(item.Position);
-    return photos;
-  }
   std::unique_ptr<TfrmExportWizardAll> Wizard(TExportKind kind) {
     auto wizard = std::make_unique<TfrmExportWizardAll>(fDm, kind, *fSettings, nullptr, kStart);
     wizard->SetWriters({});
